@@ -1,0 +1,15 @@
+# Stages the run-time folder: the hand-written files under assets/ are copied as
+# they are; generators (tools/) and font copies add their outputs through
+# add_dependencies(runtime_assets <target>).
+file(GLOB_RECURSE VELK_ASSET_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+set(VELK_STAGED_ASSETS)
+foreach(src ${VELK_ASSET_SOURCES})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    set(dst ${VELK_RUNTIME_DIR}/${rel})
+    add_custom_command(OUTPUT ${dst}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${dst}
+        DEPENDS ${src} VERBATIM)
+    list(APPEND VELK_STAGED_ASSETS ${dst})
+endforeach()
+add_custom_target(runtime_assets ALL DEPENDS ${VELK_STAGED_ASSETS})
+file(MAKE_DIRECTORY ${VELK_RUNTIME_DIR}/data)

@@ -1,0 +1,35 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+bool Log::throwOnError = false;
+bool Log::throwOnWarn = false;
+
+namespace {
+velk::FatalHandler fatalHandler = nullptr;
+}
+
+void Log::info(const std::string&) {}
+
+void Log::warn(const std::string& message) {
+    if (throwOnWarn) velk::fatal(message);
+}
+
+void Log::error(const std::string& message) {
+    if (throwOnError) velk::fatal(message);
+}
+
+velk::FatalHandler velk::setFatalHandler(FatalHandler handler) {
+    FatalHandler previous = fatalHandler;
+    fatalHandler = handler;
+    return previous;
+}
+
+void velk::fatal(const std::string& text) {
+    if (fatalHandler != nullptr) fatalHandler(text);
+    std::fflush(stdout);
+    std::fprintf(stderr, "fatal: %s\n", text.c_str());
+    std::fflush(stderr);
+    std::_Exit(FATAL_EXIT_STATUS);
+}

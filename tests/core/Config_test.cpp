@@ -1,0 +1,122 @@
+#include "engine/core/Config.h"
+#include "engine/core/Log.h"
+
+#include "support/TestSupport.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+namespace {
+
+using velk::test::FatalCatcher;
+using velk::test::FatalError;
+using velk::test::TempDir;
+
+// The virtual display is 1280 x 1024: defaults are 0.9 of it, truncated.
+constexpr int DEFAULT_X = 1152;
+constexpr int DEFAULT_Y = 921;
+
+class ConfigTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(glfwInit(), GLFW_TRUE) << "needs the virtual display"; }
+    static void TearDownTestSuite() { glfwTerminate(); }
+    void SetUp() override {
+        velk::config = Config();
+        path = dir.file("config.json");
+    }
+    TempDir dir;
+    std::string path;
+};
+
+TEST_F(ConfigTest, MissingFileIsWrittenWithMonitorDefaults) {
+    Config::load(path);
+    EXPECT_FALSE(velk::config.fullscreen);
+    EXPECT_EQ(velk::config.resolutionX, DEFAULT_X);
+    EXPECT_EQ(velk::config.resolutionY, DEFAULT_Y);
+    EXPECT_EQ(velk::config.fps, 60.0);
+    EXPECT_EQ(velk::test::readWholeFile(path),
+              "{\n\t\"fps\" : 60.0,\n\t\"fullscreen\" : false,\n\t\"resolution\" : \n\t{\n"
+              "\t\t\"x\" : 1152,\n\t\t\"y\" : 921\n\t}\n}");
+}
+
+TEST_F(ConfigTest, PartialFilesTakeDefaultsAndAreNotRewritten) {
+    const struct {
+        const char* text;
+        bool fullscreen;
+        int x, y;
+        double fps;
+    } table[] = {
+        {"{\"fps\": 30}", false, DEFAULT_X, DEFAULT_Y, 30.0},
+        {"{\"resolution\": {\"x\": 800}}", false, 800, DEFAULT_Y, 60.0},
+        {"// comments are accepted\n{\"fullscreen\": true, \"resolution\": {\"x\": 640, \"y\": 480}, \"fps\": 59.5}",
+         true, 640, 480, 59.5},
+        {"{\"Fps\": 10, \"other\": [1, 2]}", false, DEFAULT_X, DEFAULT_Y, 60.0},  // keys are case-sensitive
+    };
+    for (const auto& row : table) {
+        velk::test::writeWholeFile(path, row.text);
+        Config::load(path);
+        EXPECT_EQ(velk::config.fullscreen, row.fullscreen) << row.text;
+        EXPECT_EQ(velk::config.resolutionX, row.x) << row.text;
+        EXPECT_EQ(velk::config.resolutionY, row.y) << row.text;
+        EXPECT_EQ(velk::config.fps, row.fps) << row.text;
+        EXPECT_EQ(velk::test::readWholeFile(path), row.text);
+    }
+}
+
+TEST_F(ConfigTest, UnparsableFileIsReportedAndKeepsTheConfig) {
+    velk::test::writeWholeFile(path, "{\"fps\": ");
+    velk::config.fps = 42.0;
+    Log::throwOnError = false;
+    Config::load(path);
+    EXPECT_EQ(velk::config.fps, 42.0);
+
+    FatalCatcher catcher;
+    Log::throwOnError = true;
+    try {
+        Config::load(path);
+        ADD_FAILURE() << "no stop";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("JSON parse failed: ", 0), 0u) << e.what();
+    }
+    Log::throwOnError = false;
+}
+
+TEST_F(ConfigTest, WrongTypesAndBadRatesStopWithTheKeyNamed) {
+    const struct {
+        const char* text;
+        const char* key;
+    } table[] = {
+        {"[1, 2]", "the root"},
+        {"\"text\"", "the root"},
+        {"{\"resolution\": 5}", "\"resolution\""},
+        {"{\"resolution\": {\"x\": \"800\"}}", "\"resolution\".\"x\""},
+        {"{\"resolution\": {\"x\": 4294967296}}", "\"resolution\".\"x\""},
+        {"{\"resolution\": {\"y\": 3000000000}}", "\"resolution\".\"y\""},
+        {"{\"fullscreen\": \"yes\"}", "\"fullscreen\""},
+        {"{\"fps\": \"60\"}", "\"fps\""},
+        {"{\"fps\": 0}", "\"fps\""},
+        {"{\"fps\": -30}", "\"fps\""},
+        {"{\"fps\": null}", "\"fps\""},
+    };
+    FatalCatcher catcher;
+    for (const auto& row : table) {
+        velk::test::writeWholeFile(path, row.text);
+        try {
+            Config::load(path);
+            ADD_FAILURE() << "no stop for " << row.text;
+        } catch (const FatalError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(path), std::string::npos) << text;
+            EXPECT_NE(text.find(row.key), std::string::npos) << row.text << " -> " << text;
+        }
+    }
+}
+
+TEST(ConfigDeathTest, NoPrimaryMonitorIsAFatalStop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Without an initialised windowing library there is no monitor to ask.
+    EXPECT_EXIT(Config::load("unused.json"), ::testing::ExitedWithCode(2), "^fatal: .*primary monitor");
+}
+
+}  // namespace

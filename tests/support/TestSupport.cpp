@@ -1,0 +1,53 @@
+#include "support/TestSupport.h"
+
+#include "engine/core/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace velk::test {
+
+namespace {
+void throwFatal(const std::string& text) { throw FatalError(text); }
+}  // namespace
+
+FatalCatcher::FatalCatcher() : previous(velk::setFatalHandler(&throwFatal)) {}
+FatalCatcher::~FatalCatcher() { velk::setFatalHandler(previous); }
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velk-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+ScopedChdir::ScopedChdir(const std::string& dir) : previous(std::filesystem::current_path().string()) {
+    std::filesystem::current_path(dir);
+}
+
+ScopedChdir::~ScopedChdir() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous, ignored);
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeWholeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+}  // namespace velk::test
