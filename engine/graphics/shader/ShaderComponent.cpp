@@ -1,0 +1,21 @@
+#include "engine/graphics/shader/ShaderComponent.h"
+
+#include "engine/graphics/shader/ComponentShaderBase.h"
+
+ShaderComponent::ShaderComponent(ComponentShaderBase* shader) : shader(shader) {}
+
+void ShaderComponent::load() { NodeLoadable::load(); }
+
+void ShaderComponent::unload() { NodeLoadable::unload(); }
+
+void ShaderComponent::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+    if (dirty) {
+        configureUniforms(matrixStack, renderOptions, node);
+        dirty = false;
+    }
+}
+
+void ShaderComponent::makeDirty() {
+    if (shader != nullptr) shader->makeDirty();
+    dirty = true;
+}
