@@ -1,0 +1,195 @@
+// Component shaders against a real GL context: the assembled texts of every
+// component combination compile and link, and the two dirty levels reach the program.
+#include "engine/graphics/shader/ComponentShaderBase.h"
+#include "engine/graphics/shader/GLSLVocabulary.h"
+#include "engine/graphics/shader/ShaderComponent.h"
+
+#include "ShaderTestComponents.h"
+#include "support/GLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velk::test::GLTest;
+
+// A component with one float and one int uniform that the fragment colour uses, so
+// both stay active in the linked program.
+class LevelComponent : public ShaderComponent {
+public:
+    LevelComponent(ComponentShaderBase* shader, float level, int count)
+        : ShaderComponent(shader), level(level), count(count) {}
+
+    void load() override {
+        if (!loaded) {
+            levelLocation = glGetUniformLocation(shader->programId, "testLevel");
+            countLocation = glGetUniformLocation(shader->programId, "testCount");
+        }
+        ShaderComponent::load();
+    }
+    std::string getVertexDeclarations() override { return ""; }
+    std::string getFragmentDeclarations() override {
+        return GLSL_DEFINE + "TEST_LEVEL" + GLSL_NEWLINE + "uniform float testLevel" + GLSL_LINE_END +
+               "uniform int testCount" + GLSL_LINE_END;
+    }
+    std::string getVertexBody() override { return ""; }
+    std::string getFragmentBody() override { return ""; }
+    std::string getOutColorMod() override { return OUT_COLOR + ".r *= testLevel * float(testCount)" + GLSL_LINE_END; }
+    void configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) override {
+        glUniform1f(levelLocation, level);
+        glUniform1i(countLocation, count);
+    }
+
+    float level;
+    int count;
+    GLint levelLocation = -1;
+    GLint countLocation = -1;
+};
+
+float uniformFloat(GLuint program, GLint location) {
+    GLfloat value = -12345.f;
+    glGetUniformfv(program, location, &value);
+    return value;
+}
+
+int uniformInt(GLuint program, GLint location) {
+    GLint value = -12345;
+    glGetUniformiv(program, location, &value);
+    return value;
+}
+
+// Every component combination that the engine builds; components added later join
+// this table with the combinations of their builders, in the builders' order.
+struct Combination {
+    const char* name;
+    std::function<void(ComponentShaderBase*)> append;
+};
+
+const std::vector<Combination>& combinations() {
+    static const std::vector<Combination> table = {
+        {"no components", [](ComponentShaderBase*) {}},
+    };
+    return table;
+}
+
+class ComponentShaderGL : public GLTest {};
+
+TEST_F(ComponentShaderGL, EveryCombinationCompilesAndLinksSilently) {
+    for (const Combination& combination : combinations()) {
+        SCOPED_TRACE(combination.name);
+        ComponentShaderBase shader(false);
+        combination.append(&shader);
+        shader.compileShader();
+        testing::internal::CaptureStdout();
+        shader.load();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(shader.loaded);
+        EXPECT_NE(shader.programId, 0u);
+        EXPECT_TRUE(shader.isCompiled);
+        EXPECT_GE(shader.aVertexPositionLocation, -1);
+        expectNoGLError(combination.name);
+        shader.unload();
+    }
+}
+
+TEST_F(ComponentShaderGL, TaggedComponentsStillCompile) {
+    // Comment-only contributions at all five places, in both orders.
+    std::vector<std::string> events;
+    ComponentShaderBase shader(false);
+    shader.components.push_back(new velk::test::TaggedComponent(&shader, "A", &events));
+    shader.components.push_back(new LevelComponent(&shader, 0.5f, 2));
+    shader.components.push_back(new velk::test::TaggedComponent(&shader, "B", &events));
+    shader.compileShader();
+    testing::internal::CaptureStdout();
+    shader.load();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(shader.programId, 0u);
+    expectNoGLError("tagged");
+}
+
+class ComponentShaderProgram : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        shader = new ComponentShaderBase(true);
+        level = new LevelComponent(shader, 0.25f, 3);
+        shader->components.push_back(level);
+        shader->compileShader();
+        shader->load();
+        ASSERT_NE(shader->programId, 0u);
+    }
+    void TearDown() override {
+        shader->release();
+        GLTest::TearDown();
+    }
+    void draw() {
+        glUseProgram(shader->programId);
+        shader->clean(nullptr, nullptr, nullptr);
+    }
+    ComponentShaderBase* shader = nullptr;
+    LevelComponent* level = nullptr;
+};
+
+TEST_F(ComponentShaderProgram, UniformsReadBackAfterClean) {
+    ASSERT_GE(level->levelLocation, 0);
+    ASSERT_GE(level->countLocation, 0);
+    draw();
+    EXPECT_FLOAT_EQ(uniformFloat(shader->programId, level->levelLocation), 0.25f);
+    EXPECT_EQ(uniformInt(shader->programId, level->countLocation), 3);
+
+    // A value written without makeDirty does not reach the program...
+    level->level = 0.5f;
+    draw();
+    EXPECT_FLOAT_EQ(uniformFloat(shader->programId, level->levelLocation), 0.25f);
+    // ...makeDirty sends it at the next clean.
+    level->makeDirty();
+    draw();
+    EXPECT_FLOAT_EQ(uniformFloat(shader->programId, level->levelLocation), 0.5f);
+
+    // The component level alone is enough for that component.
+    level->count = 7;
+    level->dirty = true;
+    EXPECT_FALSE(shader->dirty);
+    draw();
+    EXPECT_EQ(uniformInt(shader->programId, level->countLocation), 7);
+    expectNoGLError("uniforms");
+}
+
+TEST_F(ComponentShaderProgram, UnloadAndReloadBuildOneNewProgram) {
+    const GLuint first = shader->programId;
+    draw();
+    EXPECT_FALSE(shader->dirty);
+    EXPECT_FALSE(level->dirty);
+
+    shader->load();  // loaded: same program; the texts are assembled again
+    EXPECT_EQ(shader->programId, first);
+    EXPECT_TRUE(shader->isCompiled);
+    EXPECT_TRUE(shader->dirty);
+    draw();
+
+    shader->unload();
+    glUseProgram(0);  // a deleted program lives on while it is current
+    EXPECT_FALSE(glIsProgram(first));
+    EXPECT_EQ(shader->programId, 0u);
+    EXPECT_FALSE(shader->isCompiled);
+    EXPECT_TRUE(shader->dirty);
+    EXPECT_FALSE(level->loaded);
+    EXPECT_TRUE(level->dirty);
+
+    level->level = 0.75f;
+    shader->load();
+    ASSERT_NE(shader->programId, 0u);
+    EXPECT_TRUE(glIsProgram(shader->programId));
+    EXPECT_TRUE(shader->isCompiled);
+    EXPECT_TRUE(level->loaded);
+    EXPECT_EQ(level->levelLocation, glGetUniformLocation(shader->programId, "testLevel"));
+    draw();
+    EXPECT_FLOAT_EQ(uniformFloat(shader->programId, level->levelLocation), 0.75f);
+    expectNoGLError("reload");
+}
+
+}  // namespace
