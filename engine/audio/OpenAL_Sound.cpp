@@ -38,4 +38,8 @@ void OpenAL_Sound::stop() {
 
 void OpenAL_Sound::update(Step* step) {
     source->update(step);
+    if (source->positional) {
+        const glm::vec3 position = getWorldPos(0);
+        alSource3f(source->sourceId, AL_POSITION, position.x, position.y, position.z);
+    }
 }

@@ -1,13 +1,18 @@
 // OpenAL_Sound.h: what the engine holds and plays: a sound on one OpenAL_Source.
-// Depends on OpenAL_Source, NodeResource, NodeUpdatable. Its two kinds are
-// OpenAL_SoundSimple (one whole buffer) and OpenAL_SoundStream (queued chunks).
+// Depends on OpenAL_Source, NodeResource, NodeUpdatable, NodeChild. Its two kinds are
+// OpenAL_SoundSimple (one whole buffer) and OpenAL_SoundStream (queued chunks). A sound
+// is a scene node so that a positional source can follow its place in the scene.
 #pragma once
 
 #include "engine/audio/NodeOpenAL.h"
 #include "engine/audio/OpenAL_Source.h"
+#include "engine/core/NodeChild.h"
 #include "engine/core/NodeResource.h"
 
-class OpenAL_Sound : public virtual NodeOpenAL, public virtual NodeResource, public virtual NodeUpdatable {
+class OpenAL_Sound : public virtual NodeOpenAL,
+                     public virtual NodeResource,
+                     public virtual NodeUpdatable,
+                     public virtual NodeChild {
 public:
     // Simple sound: the last offset read by update, or -1. Stream: items of the
     // buffers already played since the start or the last wrap.

@@ -1,6 +1,7 @@
 // Simple sounds rendered through the loopback device and compared with their sample.
 #include "engine/audio/OpenAL_SoundSimple.h"
 #include "engine/core/Step.h"
+#include "engine/core/Transform.h"
 
 #include "AudioTestSupport.h"
 #include "support/TestSupport.h"
@@ -98,6 +99,26 @@ TEST_F(SimpleSound, DeletedWhilePlayingGoesOnToItsEnd) {
     auto out = device.render(1000);
     expectSample(out, 0, 100, 900);
     expectSilence(out, 900, 1000);
+}
+
+TEST_F(SimpleSound, PositionalSourceFollowsItsPlaceInTheScene) {
+    auto root = std::make_unique<Transform>();
+    root->translate(10.0f, 0.0f, 0.0f, false);
+    Transform* holder = root->addChild(sound.get(), true);
+    ++sound->referenceCount;  // the scene's hold
+    holder->translate(3.0f, 4.0f, 5.0f, false);
+    auto sourcePosition = [&] {
+        ALfloat p[3] = {-1, -1, -1};
+        alGetSourcefv(sound->source->sourceId, AL_POSITION, p);
+        return std::vector<float>(p, p + 3);
+    };
+    sound->update(&step);
+    EXPECT_EQ(sourcePosition(), (std::vector<float>{0, 0, 0})) << "not positional: stays at the listener";
+    sound->source->positional = true;
+    sound->update(&step);
+    EXPECT_EQ(sourcePosition(), (std::vector<float>{13, 4, 5}));
+    root.reset();  // releases the sound, which lives on with its owner
+    EXPECT_EQ(sound->referenceCount, 0);
 }
 
 }  // namespace
