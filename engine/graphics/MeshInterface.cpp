@@ -62,10 +62,11 @@ void MeshInterface::load() {
         glBindVertexArray(vaoId);
         glBindBuffer(GL_ARRAY_BUFFER, vboId);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
+        // Upload before putting the bindings back, so the caller finds them all as they were.
+        clean();
         glBindVertexArray(oldVao);
         glBindBuffer(GL_ARRAY_BUFFER, oldVbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, oldIbo);
-        clean();
     }
     loaded = true;
 }

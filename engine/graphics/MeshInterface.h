@@ -2,9 +2,10 @@
 // indices in one vertex array with a vertex and an index buffer, drawn with one indexed
 // call by the shader handed down in the RenderOptions. Also the textures (bound by the
 // shader's texture component) and materials (read by the lighting components) it lists.
-// Depends on NodeResource, Shader, Texture, Material, Vertex and GLEW.
+// Depends on NodeChild, NodeResource, Shader, Texture, Material, Vertex and GLEW.
 #pragma once
 
+#include "engine/core/NodeChild.h"
 #include "engine/core/NodeResource.h"
 #include "engine/graphics/Vertex.h"
 
@@ -17,10 +18,11 @@ class Material;
 class Shader;
 class Texture;
 
+// Hangs under Transforms, which draw it with their model matrix.
 // Reference-counted (auto-release on, count 0 when built); a context must be current
 // for everything but the list edits. Load, clean and render put back the vertex array
 // binding they found; load also the two buffer bindings.
-class MeshInterface : public virtual NodeRenderable, public NodeResource {
+class MeshInterface : public virtual NodeRenderable, public NodeResource, public virtual NodeChild {
 public:
     bool dirty = true;  // the lists must be uploaded by the next clean
     bool texturesChanged = true;

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
+#include "engine/core/Transform.h"
 #include "engine/graphics/FrameBufferInterface.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/PlaneMesh.h"
@@ -104,9 +105,13 @@ TEST_F(MeshTest, LoadCleanAndRenderPutBackTheBindingsTheyFound) {
     mesh->load();
     RenderOptions options;  // no shader: loads and cleans, then refuses to draw
     MatrixStack stack;
-    mesh->render(&stack, &options);
     EXPECT_EQ(binding(GL_VERTEX_ARRAY_BINDING), vao);
     EXPECT_EQ(binding(GL_ARRAY_BUFFER_BINDING), buffers[0]);
+    EXPECT_EQ(binding(GL_ELEMENT_ARRAY_BUFFER_BINDING), buffers[1]);
+    // An upload and a draw leave the array buffer as they used it, but not the vertex array.
+    mesh->dirty = true;
+    mesh->render(&stack, &options);
+    EXPECT_EQ(binding(GL_VERTEX_ARRAY_BINDING), vao);
     EXPECT_EQ(binding(GL_ELEMENT_ARRAY_BUFFER_BINDING), buffers[1]);
     mesh->release();
     glBindVertexArray(0);
@@ -316,6 +321,31 @@ TEST_F(MeshDraw, QuadMeshDrawnThroughAComponentShaderReadsBackItsColour) {
     expectNoGLError("quad draw");
 }
 
+// A mesh is a scene-graph child: its transform draws it and releases it at the end.
+TEST_F(MeshDraw, MeshUnderATransformIsDrawnAndReleasedByIt) {
+    Transform* root = new Transform();
+    QuadMesh* mesh = velk::makeSquarePlaneMesh(1.f);
+    for (Vertex& v : mesh->vertices) v.blue = 0.f;
+    mesh->configureDefaultVertexAttributes(shader);
+    ++mesh->referenceCount;
+    root->addChild(mesh, false);
+    EXPECT_EQ(mesh->firstParent(), root);
+    const GLuint vao = mesh->vaoId;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
+    glViewport(0, 0, 8, 8);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    root->render(&stack, &options);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    unsigned char* pixels = target->getPixelData();
+    EXPECT_EQ(Bytes(pixels, pixels + 256), filled({255, 255, 0, 255}));
+    delete[] pixels;
+
+    delete root;
+    EXPECT_FALSE(glIsVertexArray(vao)) << "the last holder's release deletes the mesh";
+}
+
 // The draw may use any vertex of the buffer, not only those below the index count.
 TEST_F(MeshDraw, IndicesBeyondTheIndexCountAreDrawn) {
     TriMesh* mesh = new TriMesh();
@@ -330,9 +360,10 @@ TEST_F(MeshDraw, IndicesBeyondTheIndexCountAreDrawn) {
 }
 
 TEST_F(MeshDraw, ShaderWithoutProgramDrawsNothing) {
-    // The fragment stage reads an input that the vertex stage never writes: the link fails.
-    Shader broken("#version 150\nvoid main(){ gl_Position = vec4(0.0); }",
-                  "#version 150\nin vec4 missing;\nout vec4 c;\nvoid main(){ c = missing; }", false);
+    // Each stage compiles; they disagree on the type of "colour", so the link fails.
+    Shader broken("#version 150\nin vec3 aVertexPosition;\nout vec4 colour;\n"
+                  "void main(){ colour = vec4(1.0); gl_Position = vec4(aVertexPosition, 1.0); }",
+                  "#version 150\nin vec3 colour;\nout vec4 c;\nvoid main(){ c = vec4(colour, 1.0); }", false);
     broken.load();
     ASSERT_EQ(broken.programId, 0u);
     options.shader = &broken;
