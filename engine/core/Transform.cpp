@@ -60,6 +60,7 @@ bool Transform::refuses(NodeChild* child, bool underNewTransform) const {
 
 Transform* Transform::attach(NodeChild* child, size_t index, bool underNewTransform) {
     assert(child != nullptr);
+    if (child == nullptr) return nullptr;
     if (refuses(child, underNewTransform)) return nullptr;
     NodeChild* entry = child;
     Transform* wrapper = nullptr;
@@ -86,7 +87,7 @@ Transform* Transform::insertChild(NodeChild* child, unsigned index, bool underNe
 }
 
 void Transform::removeChildAtIndex(unsigned index) {
-    assert(index < children.size());
+    if (index >= children.size()) return;  // nothing there to remove
     NodeChild* child = children[index];
     children.erase(children.begin() + index);
     child->removeParent(this);

@@ -62,7 +62,8 @@ public:
     virtual Transform* addChild(NodeChild* child, bool underNewTransform = true);
     // As addChild, but inserted before position index (clamped to the end). Always null.
     virtual Transform* insertChild(NodeChild* child, unsigned index, bool underNewTransform = true);
-    // Drops the child at index from the list (not deleted: the caller owns it now).
+    // Drops the child at index from the list (not deleted: the caller owns it now);
+    // nothing for an index beyond the list.
     virtual void removeChildAtIndex(unsigned index);
     // Drops the last entry equal to child; returns its index, -1 when absent.
     virtual int removeChild(NodeChild* child);

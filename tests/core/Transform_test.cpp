@@ -230,6 +230,9 @@ TEST_F(TransformChildren, InsertPutsTheNodeBeforeTheIndexAndReturnsNull) {
 }
 
 TEST_F(TransformChildren, RemoveByIndexAndByNode) {
+    parent.removeChildAtIndex(2);  // beyond the list: nothing
+    EXPECT_EQ(parent.children, list({a, b}));
+
     parent.removeChildAtIndex(0);
     EXPECT_EQ(parent.children, list({b}));
     EXPECT_TRUE(a->parents.empty());
@@ -376,6 +379,15 @@ TEST(TransformWalks, RenderAppliesTheModelMatrixAndRestoresTheStack) {
     expectNear(apply(leaf->seenModelMatrix, glm::vec3(0)), glm::vec3(2, 4, 16));
     expectSameMatrix(stack.currentModelMatrix, before);
     EXPECT_TRUE(stack.matrixStack.empty());
+
+    // A transform never changed through its setters stays identity and applies nothing.
+    Transform untouched;
+    auto* inside = new Leaf();
+    untouched.addChild(inside, false);
+    untouched.translationVector = glm::vec3(9, 9, 9);
+    untouched.render(&stack, &options);
+    EXPECT_TRUE(untouched.isIdentity);
+    expectSameMatrix(inside->seenModelMatrix, before);
 }
 
 TEST(TransformWalks, DrawingAxesWithoutADrawerInstalledDrawsNothing) {
