@@ -1,14 +1,15 @@
 // AutoMusic.h: the base of every element of generated music (notes and tracks).
-// Depends on engine/core/Node.h. Lengths are in whole notes (1.0 is one bar of 4/4),
+// Depends on engine/core/NodeChild.h. Lengths are in whole notes (1.0 is one bar of 4/4),
 // the volume is the gain a note is sounded at (0 is a rest).
 #pragma once
 
-#include "engine/core/Node.h"
+#include "engine/core/NodeChild.h"
 
 #include <string>
 
-// One element of music: updatable, deleted through its virtual destructor.
-class AutoMusic : public virtual NodeUpdatable {
+// One element of music: updatable and able to hang under a Transform, deleted through
+// its virtual destructor.
+class AutoMusic : public virtual NodeUpdatable, public virtual NodeChild {
 public:
     float length;  // whole notes
     int pitch;     // scale degree; on a track an offset added to its notes

@@ -2,6 +2,7 @@
 #include "game/music/Random.h"
 
 #include "engine/core/Step.h"
+#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,30 @@ TEST(DrumBarClock, TracksRunInStepWithTheBar) {
     EXPECT_EQ(drums.elapsedTime, 1.0f / 64.0f);  // wrapped once, at frame 129
     EXPECT_EQ(beat->kick->currentIndex, 0u);
     EXPECT_EQ(beatOf(drums), beat);  // the loop keeps its beat
+}
+
+// The drum machine hangs in a scene graph: the graph's update drives it and the
+// graph's destruction deletes it with its bar.
+TEST(DrumBarClock, SceneGraphDrivesAndOwnsTheDrums) {
+    struct WatchedDrums : AutoDrums {
+        explicit WatchedDrums(bool* deleted) : AutoDrums(nullptr, nullptr, nullptr), deleted(deleted) {}
+        ~WatchedDrums() override { *deleted = true; }
+        bool* deleted;
+    };
+    bool deleted = false;
+    auto* drums = new WatchedDrums(&deleted);
+    generatePrinted(*drums, 0, 120.0f);
+    {
+        Transform root;
+        root.addChild(drums, false);
+        EXPECT_EQ(drums->firstParent(), &root);
+        Step step;
+        step.deltaTime = 0.25;
+        for (int i = 0; i < 9; ++i) root.update(&step);
+        EXPECT_EQ(drums->elapsedTime, 0.25f);  // 2.25 s, wrapped once
+        EXPECT_EQ(beatOf(*drums)->snare->elapsedTime, 0.25f);
+    }
+    EXPECT_TRUE(deleted);
 }
 
 }  // namespace
