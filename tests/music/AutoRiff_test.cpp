@@ -37,6 +37,13 @@ public:
     std::vector<Hit> hits;
 };
 
+// Closes the device once every sound of the test is gone, as the engine's shutdown does.
+class CloseSoundDevice : public ::testing::Environment {
+public:
+    void TearDown() override { NodeOpenAL::destroyOpenAL(); }
+};
+const auto* const closeSoundDevice = ::testing::AddGlobalTestEnvironment(new CloseSoundDevice);
+
 class DrumSounds : public ::testing::Test {
 protected:
     void SetUp() override {
