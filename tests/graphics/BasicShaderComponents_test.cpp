@@ -2,6 +2,7 @@
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/ShaderComponentAlpha.h"
 #include "engine/graphics/shader/ShaderComponentMVP.h"
+#include "engine/graphics/shader/ShaderComponentTexture.h"
 #include "engine/graphics/shader/ShaderComponentTint.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,32 @@
 #include <vector>
 
 namespace {
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    return text;
+}
+
+const std::string TEXTURE_BODY = joinLines({
+    "if(numTextures > 0){\n",
+    "\tif (numTextures > 0){\n",
+    "\t\tmodFrag = vec4(texture(textureSampler[0], fragUV).rgba);\n",
+    "\t}\n",
+    "\tif (numTextures > 1){\n",
+    "\t\tmodFrag = mix(modFrag, texture(textureSampler[1], fragUV).rgba, 0.5);\n",
+    "\t}\n",
+    "\tif (numTextures > 2){\n",
+    "\t\tmodFrag = mix(modFrag, texture(textureSampler[2], fragUV).rgba, 0.5);\n",
+    "\t}\n",
+    "\tif (numTextures > 3){\n",
+    "\t\tmodFrag = mix(modFrag, texture(textureSampler[3], fragUV).rgba, 0.5);\n",
+    "\t}\n",
+    "\tif (numTextures > 4){\n",
+    "\t\tmodFrag = mix(modFrag, texture(textureSampler[4], fragUV).rgba, 0.5);\n",
+    "\t}\n",
+    "}\n",
+});
 
 const std::string MVP_DECLARATIONS =
     "#define SHADER_COMPONENT_MVP\n"
@@ -34,6 +61,12 @@ TEST(BasicShaderComponents, TextsAtTheFivePlaces) {
     const std::vector<ComponentTexts> table = {
         {"MVP", [](ComponentShaderBase* s) { return new ShaderComponentMVP(s); },
          MVP_DECLARATIONS, MVP_DECLARATIONS, "\tgl_Position = MVP * vec4(aVertexPosition, 1.0);\n", "", ""},
+        {"Texture", [](ComponentShaderBase* s) { return new ShaderComponentTexture(s); },
+         "#define TEXTURE_COMPONENT\n",
+         "#define TEXTURE_COMPONENT\n"
+         "uniform sampler2D textureSampler[5];\n"
+         "uniform int numTextures;\n",
+         "", TEXTURE_BODY, "outColor *= modFrag;\n"},
         {"Tint", [](ComponentShaderBase* s) { return new ShaderComponentTint(s, 0.1f, 0.2f, 0.3f); },
          "#define SHADER_COMPONENT_TINT\n",
          "#define SHADER_COMPONENT_TINT\n"
@@ -80,6 +113,103 @@ TEST(BasicShaderComponents, ConstructionKeepsValuesAndNoLocations) {
     ShaderComponentAlpha alpha(&shader, 0.75f);
     EXPECT_EQ(alpha.alpha, 0.75f);
     EXPECT_EQ(alpha.alphaLocation, -1);
+}
+
+TEST(BasicShaderComponents, DiscardThresholdInTheStreamsDefaultFormat) {
+    struct Case {
+        float threshold;
+        const char* line;  // after the texture body; "" for none
+    };
+    const Case cases[] = {
+        {-1.0f, ""},
+        {-0.001f, ""},
+        {0.0f, "if(modFrag.a <= 0){discard;}\n"},
+        {0.5f, "if(modFrag.a <= 0.5){discard;}\n"},
+        {0.25f, "if(modFrag.a <= 0.25){discard;}\n"},
+        {0.1f, "if(modFrag.a <= 0.1){discard;}\n"},
+        {1.0f / 3.0f, "if(modFrag.a <= 0.333333){discard;}\n"},
+        {1.0f, "if(modFrag.a <= 1){discard;}\n"},
+        {1234567.0f, "if(modFrag.a <= 1.23457e+06){discard;}\n"},
+    };
+    ComponentShaderBase shader(false);
+    ShaderComponentTexture texture(&shader);
+    EXPECT_EQ(texture.alphaDiscardThreshold, -1.0f);
+    for (const Case& c : cases) {
+        texture.alphaDiscardThreshold = c.threshold;
+        EXPECT_EQ(texture.getFragmentBody(), TEXTURE_BODY + c.line) << c.threshold;
+    }
+}
+
+// The interface background shader: MVP, Texture, Tint, Alpha.
+TEST(BasicShaderComponents, BackgroundShaderTextsByteForByte) {
+    const std::string vertex = joinLines({
+        "#version 150\n",
+        "in vec3 aVertexPosition;\n",
+        "in vec4 aVertexColor;\n",
+        "in vec3 aVertexNormals;\n",
+        "in vec2 aVertexUVs;\n",
+        "out vec3 fragVert;\n",
+        "out vec3 fragNormal;\n",
+        "out vec4 fragColor;\n",
+        "out vec2 fragUV;\n",
+        "#define SHADER_COMPONENT_MVP\n",
+        "uniform mat4 modelMat;\n",
+        "uniform mat4 viewMat;\n",
+        "uniform mat4 projectionMat;\n",
+        "uniform mat4 MVP;\n",
+        "#define TEXTURE_COMPONENT\n",
+        "#define SHADER_COMPONENT_TINT\n",
+        "#define SHADER_COMPONENT_ALPHA\n",
+        "void main(){\n",
+        "\tfragVert= aVertexPosition;\n",
+        "\tfragNormal = aVertexNormals;\n",
+        "\tfragColor= aVertexColor;\n",
+        "\tfragUV = aVertexUVs;\n",
+        "\tgl_Position = MVP * vec4(aVertexPosition, 1.0);\n",
+        "}",
+    });
+    const std::string fragment = joinLines({
+        "#version 150\n",
+        "in vec3 fragVert;\n",
+        "in vec3 fragNormal;\n",
+        "in vec4 fragColor;\n",
+        "in vec2 fragUV;\n",
+        "out vec4 outColor;\n",
+        MVP_DECLARATIONS,
+        "#define TEXTURE_COMPONENT\n",
+        "uniform sampler2D textureSampler[5];\n",
+        "uniform int numTextures;\n",
+        "#define SHADER_COMPONENT_TINT\n",
+        "uniform float tintRed;\n",
+        "uniform float tintGreen;\n",
+        "uniform float tintBlue;\n",
+        "#define SHADER_COMPONENT_ALPHA\n",
+        "uniform float alpha;\n",
+        "void main(){\n",
+        "vec4 modFrag = fragColor;\n",
+        TEXTURE_BODY,
+        "outColor = vec4(1);\n",
+        "outColor *= modFrag;\n",
+        "// modify rgb\n",
+        "outColor.r += tintRed;\n",
+        "outColor.g += tintGreen;\n",
+        "outColor.b += tintBlue;\n",
+        "// multiply alpha\n",
+        "outColor.w *= alpha;\n",
+        "}",
+    });
+    ComponentShaderBase shader(false);
+    shader.components.push_back(new ShaderComponentMVP(&shader));
+    shader.components.push_back(new ShaderComponentTexture(&shader));
+    shader.components.push_back(new ShaderComponentTint(&shader, 0.f, 0.f, 0.f));
+    shader.components.push_back(new ShaderComponentAlpha(&shader, 1.f));
+    shader.compileShader();
+    EXPECT_EQ(shader.vertSource, vertex);
+    EXPECT_EQ(shader.fragSource, fragment);
+    EXPECT_EQ(vertex.size(), 557u);
+    EXPECT_EQ(fragment.size(), 1173u);
+    EXPECT_EQ(std::count(vertex.begin(), vertex.end(), '\n'), 23);  // 24 lines
+    EXPECT_EQ(std::count(fragment.begin(), fragment.end(), '\n'), 47);  // 48 lines
 }
 
 }  // namespace

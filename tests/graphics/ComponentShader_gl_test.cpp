@@ -3,6 +3,14 @@
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/GLSLVocabulary.h"
 #include "engine/graphics/shader/ShaderComponent.h"
+#include "engine/graphics/shader/ShaderComponentAlpha.h"
+#include "engine/graphics/shader/ShaderComponentMVP.h"
+#include "engine/graphics/shader/ShaderComponentTexture.h"
+#include "engine/graphics/shader/ShaderComponentTint.h"
+#include "engine/core/MatrixStack.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "ShaderTestComponents.h"
 #include "support/GLContext.h"
@@ -72,6 +80,34 @@ struct Combination {
 const std::vector<Combination>& combinations() {
     static const std::vector<Combination> table = {
         {"no components", [](ComponentShaderBase*) {}},
+        // transform gizmo, physics debug drawer
+        {"MVP, Texture",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentTexture(s));
+         }},
+        // interface element background
+        {"MVP, Texture, Tint, Alpha",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentTexture(s));
+             s->components.push_back(new ShaderComponentTint(s, 0.f, 0.f, 0.f));
+             s->components.push_back(new ShaderComponentAlpha(s, 1.f));
+         }},
+        // interface root (cursor)
+        {"Texture, MVP",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentTexture(s));
+             s->components.push_back(new ShaderComponentMVP(s));
+         }},
+        // the texture component's discard line
+        {"MVP, Texture with discard threshold",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             auto* texture = new ShaderComponentTexture(s);
+             texture->alphaDiscardThreshold = 0.5f;
+             s->components.push_back(texture);
+         }},
     };
     return table;
 }
@@ -109,6 +145,58 @@ TEST_F(ComponentShaderGL, TaggedComponentsStillCompile) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_NE(shader.programId, 0u);
     expectNoGLError("tagged");
+}
+
+// The background shader's uniforms after one clean, read back from the program.
+TEST_F(ComponentShaderGL, BackgroundShaderUploadsReadBack) {
+    ComponentShaderBase shader(false);
+    auto* mvp = new ShaderComponentMVP(&shader);
+    auto* texture = new ShaderComponentTexture(&shader);
+    auto* tint = new ShaderComponentTint(&shader, 0.1f, 0.2f, 0.3f);
+    auto* alpha = new ShaderComponentAlpha(&shader, 0.4f);
+    shader.components = {mvp, texture, tint, alpha};
+    shader.compileShader();
+    shader.load();
+    ASSERT_NE(shader.programId, 0u);
+    // Only MVP is read by this text; the other three matrices are for the lighting
+    // components and are inactive here (their uploads go to -1, which GL ignores).
+    EXPECT_EQ(mvp->modelMatLocation, -1);
+    EXPECT_EQ(mvp->viewMatLocation, -1);
+    EXPECT_EQ(mvp->projectionMatLocation, -1);
+    for (GLint location : {mvp->mvpLocation, texture->numTexturesLocation, texture->textureSamplerLocation,
+                           tint->redLocation, tint->greenLocation, tint->blueLocation, alpha->alphaLocation}) {
+        EXPECT_GE(location, 0);
+    }
+
+    MatrixStack stack;
+    const glm::mat4 view = glm::translate(glm::mat4(1.f), glm::vec3(0.f, 0.f, -5.f));
+    const glm::mat4 projection = glm::ortho(-2.f, 2.f, -1.f, 1.f, 0.1f, 10.f);
+    stack.setViewMatrix(&view);
+    stack.setProjectionMatrix(&projection);
+    stack.applyMatrix(glm::scale(glm::mat4(1.f), glm::vec3(2.f, 3.f, 1.f)));
+    glUseProgram(shader.programId);
+    shader.clean(&stack, nullptr, nullptr);
+
+    auto matrix = [&](GLint location) {
+        glm::mat4 m(0.f);
+        glGetUniformfv(shader.programId, location, glm::value_ptr(m));
+        return m;
+    };
+    EXPECT_EQ(matrix(mvp->mvpLocation), projection * view * stack.currentModelMatrix);
+    EXPECT_EQ(uniformInt(shader.programId, texture->numTexturesLocation), 0);  // not a mesh
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, tint->redLocation), 0.1f);
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, tint->greenLocation), 0.2f);
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, tint->blueLocation), 0.3f);
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, alpha->alphaLocation), 0.4f);
+    // The texture component uploads every draw and leaves the shader dirty, so the
+    // next draw re-sends the matrices of the next object.
+    EXPECT_TRUE(shader.dirty);
+    EXPECT_FALSE(mvp->dirty);
+
+    stack.resetCurrentMatrix();
+    shader.clean(&stack, nullptr, nullptr);
+    EXPECT_EQ(matrix(mvp->mvpLocation), projection * view);
+    expectNoGLError("background uploads");
 }
 
 class ComponentShaderProgram : public GLTest {
