@@ -1,0 +1,45 @@
+// Sprite-sheet animations without a context: frame timing, looping and sheet grids.
+#include "engine/core/Step.h"
+#include "engine/graphics/SpriteSheetAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(SpriteSheetAnimation, AdvancesByTheStepsTime) {
+    struct Case {
+        bool loop;
+        std::vector<double> steps;
+        std::vector<unsigned> frames;  // the current frame after each step
+    } cases[] = {
+        {true, {0.125, 0.125, 0.25, 0.625, 0.25}, {0, 1, 2, 1, 2}},  // 0.625 covers 2.5 frames
+        {false, {0.25, 0.25, 0.25, 1.25, 0.125}, {1, 2, 2, 2, 2}},   // stays on the last
+        {true, {0.0, 0.125, 0.0625, 0.0625}, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SpriteSheetAnimation animation(nullptr, SpriteSheetAnimation::gridFrames(3, 1), 0.25f, c.loop);
+        Step step;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            step.deltaTime = c.steps[i];
+            animation.update(&step);
+            EXPECT_EQ(animation.currentFrame, c.frames[i]) << "loop " << c.loop << " step " << i;
+        }
+    }
+}
+
+TEST(SpriteSheetAnimation, GridFramesInReadingOrder) {
+    const std::vector<velk::Rectangle> frames = SpriteSheetAnimation::gridFrames(2, 2, 3);
+    const float expected[3][4] = {{0, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f}};
+    ASSERT_EQ(frames.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(frames[i].x, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(frames[i].y, expected[i][1]) << i;
+        EXPECT_FLOAT_EQ(frames[i].width, expected[i][2]) << i;
+        EXPECT_FLOAT_EQ(frames[i].height, expected[i][3]) << i;
+    }
+    EXPECT_EQ(SpriteSheetAnimation::gridFrames(4, 3).size(), 12u);
+}
+
+}  // namespace
