@@ -4,8 +4,9 @@
 //   audio/snare.wav  two drum-head tones under band-limited noise (the snares)
 //   audio/ride.wav   inharmonic bell partials with a shimmer of high noise, ringing long
 //   engine basics/SCENE.ogg  the engine's substitute sound: a short soft two-tone chime
-// Drums are mono 44100 Hz 16-bit WAV; the substitute is Ogg Vorbis. The output is the same
-// on every run: the noise comes from a fixed-seed generator.
+// Drums are mono 44100 Hz 16-bit WAV, quiet enough that the three together do not clip;
+// the substitute is Ogg Vorbis. The output is the same on every run: the noise comes
+// from a fixed-seed generator.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -160,9 +161,9 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path assets = argv[1];
     const int wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    bool ok = write(assets / "audio" / "kick.wav", toPcm(kick(), 0.9), wav);
-    ok = write(assets / "audio" / "snare.wav", toPcm(snare(), 0.85), wav) && ok;
-    ok = write(assets / "audio" / "ride.wav", toPcm(ride(), 0.6), wav) && ok;
+    bool ok = write(assets / "audio" / "kick.wav", toPcm(kick(), 0.55), wav);
+    ok = write(assets / "audio" / "snare.wav", toPcm(snare(), 0.45), wav) && ok;
+    ok = write(assets / "audio" / "ride.wav", toPcm(ride(), 0.3), wav) && ok;
     ok = write(assets / "engine basics" / "SCENE.ogg", toPcm(chime(), 0.5), SF_FORMAT_OGG | SF_FORMAT_VORBIS) && ok;
     return ok ? 0 : 1;
 }
