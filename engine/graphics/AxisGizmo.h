@@ -1,0 +1,34 @@
+// AxisGizmo.h: the debug axes that every drawn Transform adds while Transform::drawGizmos
+// is set: three lines one unit long along the transform's own x (red), y (green) and z
+// (blue), drawn at line width 5. Depends on Transform, ComponentShaderBase (projection
+// and texture components) and MeshInterface; building and drawing need the GL context.
+//
+// How it is hooked in: the scene graph lives in the core library, which cannot reach
+// the graphics library, so Transform only calls the function in
+// Transform::axisGizmoDrawer. AxisGizmo::install puts AxisGizmo::draw there and builds
+// the shader and the mesh, once per process (kept until the process ends). The engine
+// calls it once after start-up, when the context is current; until then no axes are drawn.
+#pragma once
+
+class ComponentShaderBase;
+class MatrixStack;
+class MeshInterface;
+class RenderOptions;
+class Transform;
+
+class AxisGizmo {
+public:
+    // Built by the first install; never released.
+    static ComponentShaderBase* shader;
+    static MeshInterface* mesh;
+
+    // Builds the gizmo when it does not exist yet and installs the drawer; repeat calls
+    // change nothing.
+    static void install();
+    // Draws the axes with the model matrix already applied to matrixStack, then puts the
+    // line width and renderOptions->shader back as they were.
+    static void draw(Transform& transform, MatrixStack* matrixStack, RenderOptions* renderOptions);
+
+private:
+    static void build();
+};

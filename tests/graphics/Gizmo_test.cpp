@@ -1,0 +1,135 @@
+// The transform axis gizmo: built once, drawn by every transform while the switch is
+// set, three coloured axes read back from an off-screen buffer, GL state put back.
+#include "engine/core/MatrixStack.h"
+#include "engine/core/RenderOptions.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/AxisGizmo.h"
+#include "engine/graphics/FrameBufferInterface.h"
+#include "engine/graphics/MeshInterface.h"
+#include "engine/graphics/shader/ComponentShaderBase.h"
+#include "engine/graphics/shader/ShaderComponentMVP.h"
+#include "engine/graphics/shader/ShaderComponentTexture.h"
+#include "support/GLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <memory>
+#include <vector>
+
+using velk::test::GLTest;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class GizmoTest : public GLTest {
+protected:
+    void TearDown() override {
+        Transform::drawGizmos = false;
+        GLTest::TearDown();
+    }
+};
+
+TEST_F(GizmoTest, BuiltOnceWithItsShaderAndLines) {
+    EXPECT_EQ(AxisGizmo::shader, nullptr);
+    AxisGizmo::install();
+    ComponentShaderBase* const shader = AxisGizmo::shader;
+    MeshInterface* const mesh = AxisGizmo::mesh;
+    ASSERT_NE(shader, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(Transform::axisGizmoDrawer, &AxisGizmo::draw);
+    EXPECT_FALSE(shader->autoRelease);
+    ASSERT_EQ(shader->components.size(), 2u);
+    EXPECT_NE(dynamic_cast<ShaderComponentMVP*>(shader->components[0]), nullptr);
+    EXPECT_NE(dynamic_cast<ShaderComponentTexture*>(shader->components[1]), nullptr);
+    EXPECT_TRUE(shader->isCompiled);
+    EXPECT_NE(shader->programId, 0u);
+
+    EXPECT_EQ(mesh->polygonalDrawMode, static_cast<GLenum>(GL_LINES));
+    const float expected[6][7] = {{0, 0, 0, 1, 0, 0, 1}, {1, 0, 0, 1, 0, 0, 1}, {0, 0, 0, 0, 1, 0, 1},
+                                  {0, 1, 0, 0, 1, 0, 1}, {0, 0, 0, 0, 0, 1, 1}, {0, 0, 1, 0, 0, 1, 1}};
+    ASSERT_EQ(mesh->vertices.size(), 6u);
+    for (unsigned i = 0; i < 6; ++i) {
+        const Vertex& v = mesh->vertices[i];
+        const float actual[7] = {v.x, v.y, v.z, v.red, v.green, v.blue, v.alpha};
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(actual[k], expected[i][k]) << "vertex " << i << " field " << k;
+        EXPECT_EQ(mesh->indices[i], i);
+    }
+
+    // Further installs and many transforms, drawn with the switch set, build nothing new.
+    AxisGizmo::install();
+    Transform::drawGizmos = true;
+    MatrixStack stack;
+    RenderOptions options;
+    for (int i = 0; i < 20; ++i) {
+        Transform t;
+        t.render(&stack, &options);
+    }
+    EXPECT_EQ(AxisGizmo::shader, shader);
+    EXPECT_EQ(AxisGizmo::mesh, mesh);
+}
+
+TEST_F(GizmoTest, DrawsThreeColouredAxesAndPutsTheStateBack) {
+    AxisGizmo::install();
+    auto target = std::make_unique<FrameBufferInterface>(
+        std::vector<FrameBufferChannel>{{0, GL_RGBA, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA, 0}}, 64, 64,
+        false);
+    // A view that shows z as a diagonal toward the lower left, so all three axes show.
+    glm::mat4 view(1.0f);
+    view[2] = glm::vec4(-0.6f, -0.6f, 0.f, 0.f);
+    const glm::mat4 projection = glm::scale(glm::mat4(1.0f), glm::vec3(0.75f));
+    MatrixStack stack;
+    stack.setViewMatrix(&view);
+    stack.setProjectionMatrix(&projection);
+    RenderOptions options;
+    Shader sentinel(true);  // whatever shader the pass had in place
+    options.shader = &sentinel;
+    Transform transform;
+
+    auto drawAndRead = [&](bool gizmos) {
+        Transform::drawGizmos = gizmos;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
+        glViewport(0, 0, 64, 64);
+        glClearColor(0.f, 0.f, 0.f, 0.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glLineWidth(2.f);
+        transform.render(&stack, &options);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        unsigned char* pixels = target->getPixelData();
+        Bytes out(pixels, pixels + 64 * 64 * 4);
+        delete[] pixels;
+        return out;
+    };
+    auto pixel = [](const Bytes& pixels, int x, int y) {
+        return Bytes(pixels.begin() + (y * 64 + x) * 4, pixels.begin() + (y * 64 + x) * 4 + 4);
+    };
+
+    const Bytes off = drawAndRead(false);
+    EXPECT_EQ(pixel(off, 48, 32), Bytes({0, 0, 0, 0})) << "no axes while the switch is off";
+
+    const Bytes on = drawAndRead(true);
+    struct Probe {
+        int x, y;
+        Bytes colour;
+        const char* what;
+    } probes[] = {
+        {48, 32, {255, 0, 0, 255}, "x axis, red"},
+        {48, 30, {255, 0, 0, 255}, "x axis, 2 pixels off its centre: line width 5"},
+        {32, 48, {0, 255, 0, 255}, "y axis, green"},
+        {23, 23, {0, 0, 255, 255}, "z axis, blue"},
+        {16, 32, {0, 0, 0, 0}, "no line toward -x"},
+        {48, 48, {0, 0, 0, 0}, "between the axes"},
+        {62, 32, {0, 0, 0, 0}, "past the end of the unit x axis"},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(pixel(on, p.x, p.y), p.colour) << p.what;
+
+    GLfloat width = 0.f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 2.f);
+    EXPECT_EQ(options.shader, &sentinel);
+    expectNoGLError("gizmo draw");
+}
+
+}  // namespace
