@@ -104,9 +104,9 @@ void Texture::bufferData() {
 }
 
 TextureSampler::TextureSampler(Texture* texture, float width, float height, float u, float v)
-    : NodeResource(true), texture(texture), width(width), height(height), u(u), v(v),
-      textureAutoRelease(texture->autoRelease) {
+    : NodeResource(true), texture(texture), width(width), height(height), u(u), v(v) {
     assert(texture != nullptr);
+    textureAutoRelease = texture->autoRelease;
     ++texture->referenceCount;
 }
 

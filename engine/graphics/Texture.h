@@ -69,7 +69,7 @@ public:
     float height;
     float u;
     float v;
-    bool textureAutoRelease;
+    bool textureAutoRelease = false;
 
     // Takes one reference to the texture, which must not be null.
     TextureSampler(Texture* texture, float width, float height, float u, float v);
