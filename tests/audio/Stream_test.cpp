@@ -148,6 +148,26 @@ TEST_F(Stream, StopUnqueuesAndPlayStartsOver) {
     expectItems(play(5000), 0, 0, 5000);
 }
 
+TEST_F(Stream, EmptyDataPrimesOneEmptyBufferAndStaysSilent) {
+    testing::internal::CaptureStderr();
+    stream = std::make_unique<OpenAL_SoundStream>(dir.file("missing.wav").c_str());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.wav"), std::string::npos);
+    numItems = 0;
+    for (bool loop : {false, true}) {
+        stream->play(loop);
+        EXPECT_EQ(queuedSizes(), std::vector<int>{0});
+        auto out = device.render(441);
+        for (int frame = 0; frame < 5; ++frame) {
+            stream->update(&step);
+            EXPECT_EQ(stream->getCurrentSample(), -1);
+            auto more = device.render(441);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+        expectSilence(out, 0, static_cast<int>(out.size()));
+        stream->stop();
+    }
+}
+
 TEST_F(Stream, WithoutUpdatesOnlyThePrimedChunksPlay) {
     open(100000);
     stream->play(false);
