@@ -10,6 +10,7 @@
 #include <AL/al.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Tests run with a null OpenAL device: the source's settings are read back from OpenAL.
@@ -109,6 +110,41 @@ TEST_F(DrumSounds, KickOfSeed0SoundsOnTheFramesItsNotesPredict) {
     bool quarterGain = false;
     for (const Hit& h : ride.hits) quarterGain |= h.gain == 0.25f;
     EXPECT_TRUE(quarterGain);
+}
+
+// Seed 7 at 100 bpm with frames of 1/50 s: a beat is 30 frames, so every note starts
+// on a frame boundary and only the clock's single-precision arithmetic decides whether
+// that frame is already past it. Adding the frame time in float, or keeping the clock
+// in double precision, moves some of these hits by one frame. One bar and its wrap.
+TEST_F(DrumSounds, HitFramesFollowTheSinglePrecisionClock) {
+    using Hits = std::vector<std::pair<int, float>>;
+    AutoDrums drums(&snare, &kick, &ride);
+    seedRandom(7);
+    drums.bpm = 100.0f;
+    testing::internal::CaptureStdout();
+    drums.generate();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(printed,
+              "Beat: 100bpm, 4/4\n"
+              "Snare:\tx---------------X-------x-------x---------------X---------------\n"
+              "Kick:\tx-------X-------x---------------x-------X-------x---X-----------\n"
+              "Ride:\tx---x-*-x-*-x-*-x-*-x-*-x-*-x---x-*-x-*-x-*-x---x-*-x-*-x-*-x-*-\n");
+    run(drums, 121, 1.0 / 50.0);
+
+    const auto hitsOf = [](const RecordingSound& sound) {
+        Hits hits;
+        for (const Hit& h : sound.hits) hits.emplace_back(h.frame, h.gain);
+        return hits;
+    };
+    EXPECT_EQ(hitsOf(snare), (Hits{{31, 1.0f}, {46, 0.5f}, {61, 0.5f}, {91, 1.0f}, {121, 0.5f}}));
+    EXPECT_EQ(hitsOf(kick),
+              (Hits{{16, 1.0f}, {31, 0.5f}, {61, 0.5f}, {76, 1.0f}, {91, 0.5f}, {98, 1.0f}, {121, 0.5f}}));
+    EXPECT_EQ(hitsOf(ride),
+              (Hits{{8, 0.5f},   {12, 0.25f}, {16, 0.5f},  {19, 0.25f}, {23, 0.5f},  {27, 0.25f},
+                    {30, 0.5f},  {34, 0.25f}, {38, 0.5f},  {42, 0.25f}, {46, 0.5f},  {49, 0.25f},
+                    {53, 0.5f},  {61, 0.5f},  {64, 0.25f}, {68, 0.5f},  {72, 0.25f}, {76, 0.5f},
+                    {79, 0.25f}, {83, 0.5f},  {91, 0.5f},  {94, 0.25f}, {98, 0.5f},  {102, 0.25f},
+                    {106, 0.5f}, {109, 0.25f}, {113, 0.5f}, {117, 0.25f}, {121, 0.5f}}));
 }
 
 TEST_F(DrumSounds, EachRiffHoldsOneReferenceToItsSoundForItsLifetime) {
