@@ -58,6 +58,19 @@ public:
     GLint countLocation = -1;
 };
 
+// Each stage compiles, but the vertex stage writes "mismatch" as vec3 and the
+// fragment stage reads it as vec4: the link fails.
+class MismatchComponent : public ShaderComponent {
+public:
+    using ShaderComponent::ShaderComponent;
+    std::string getVertexDeclarations() override { return "out vec3 mismatch;\n"; }
+    std::string getFragmentDeclarations() override { return "in vec4 mismatch;\n"; }
+    std::string getVertexBody() override { return "\tmismatch = aVertexNormals;\n"; }
+    std::string getFragmentBody() override { return ""; }
+    std::string getOutColorMod() override { return "outColor *= mismatch;\n"; }
+    void configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) override {}
+};
+
 float uniformFloat(GLuint program, GLint location) {
     GLfloat value = -12345.f;
     glGetUniformfv(program, location, &value);
@@ -197,6 +210,32 @@ TEST_F(ComponentShaderGL, BackgroundShaderUploadsReadBack) {
     shader.clean(&stack, nullptr, nullptr);
     EXPECT_EQ(matrix(mvp->mvpLocation), projection * view);
     expectNoGLError("background uploads");
+}
+
+TEST_F(ComponentShaderGL, FailedLinkLeavesNoProgramAndNoGLError) {
+    ComponentShaderBase shader(false);
+    auto* mvp = new ShaderComponentMVP(&shader);
+    auto* tint = new ShaderComponentTint(&shader, 0.f, 0.f, 0.f);
+    shader.components = {mvp, new MismatchComponent(&shader), tint};
+    shader.compileShader();
+    testing::internal::CaptureStdout();
+    shader.load();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("mismatch"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("could not be compiled"), std::string::npos) << printed;
+    EXPECT_TRUE(shader.loaded);
+    EXPECT_EQ(shader.programId, 0u);
+    EXPECT_TRUE(mvp->loaded);
+    EXPECT_EQ(mvp->mvpLocation, -1);
+    EXPECT_EQ(tint->redLocation, -1);
+    expectNoGLError("failed link");  // components did not ask GL about program 0
+
+    testing::internal::CaptureStdout();
+    shader.unload();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "not actually a shader?\n\n");
+    EXPECT_FALSE(mvp->loaded);
+    EXPECT_TRUE(mvp->dirty);
+    expectNoGLError("unload");
 }
 
 class ComponentShaderProgram : public GLTest {

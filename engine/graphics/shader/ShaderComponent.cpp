@@ -19,3 +19,8 @@ void ShaderComponent::makeDirty() {
     if (shader != nullptr) shader->makeDirty();
     dirty = true;
 }
+
+GLint ShaderComponent::uniformLocation(const std::string& name) const {
+    if (shader == nullptr || shader->programId == 0) return -1;
+    return glGetUniformLocation(shader->programId, name.c_str());
+}

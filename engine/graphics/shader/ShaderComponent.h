@@ -5,6 +5,8 @@
 
 #include "engine/core/Node.h"
 
+#include <GL/glew.h>
+
 #include <string>
 
 class ComponentShaderBase;
@@ -46,4 +48,9 @@ public:
     // Call after changing a value this component uploads: marks the owning shader
     // and this component for upload.
     void makeDirty();
+
+protected:
+    // The uniform's location in the owning shader's program; -1 without a program
+    // (after a failed link), where asking GL would only leave an error behind.
+    GLint uniformLocation(const std::string& name) const;
 };

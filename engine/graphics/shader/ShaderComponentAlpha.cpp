@@ -7,7 +7,7 @@ ShaderComponentAlpha::ShaderComponentAlpha(ComponentShaderBase* shader, float al
     : ShaderComponent(shader), alpha(alpha) {}
 
 void ShaderComponentAlpha::load() {
-    if (!loaded) alphaLocation = glGetUniformLocation(shader->programId, UNIFORM_ALPHA.c_str());
+    if (!loaded) alphaLocation = uniformLocation(UNIFORM_ALPHA);
     ShaderComponent::load();
 }
 

@@ -23,11 +23,10 @@ ShaderComponentMVP::ShaderComponentMVP(ComponentShaderBase* shader) : ShaderComp
 
 void ShaderComponentMVP::load() {
     if (!loaded) {
-        const GLuint program = shader->programId;
-        modelMatLocation = glGetUniformLocation(program, UNIFORM_MODEL_MATRIX.c_str());
-        viewMatLocation = glGetUniformLocation(program, UNIFORM_VIEW_MATRIX.c_str());
-        projectionMatLocation = glGetUniformLocation(program, UNIFORM_PROJECTION_MATRIX.c_str());
-        mvpLocation = glGetUniformLocation(program, UNIFORM_MVP.c_str());
+        modelMatLocation = uniformLocation(UNIFORM_MODEL_MATRIX);
+        viewMatLocation = uniformLocation(UNIFORM_VIEW_MATRIX);
+        projectionMatLocation = uniformLocation(UNIFORM_PROJECTION_MATRIX);
+        mvpLocation = uniformLocation(UNIFORM_MVP);
     }
     ShaderComponent::load();
 }

@@ -12,9 +12,8 @@ ShaderComponentTexture::ShaderComponentTexture(ComponentShaderBase* shader) : Sh
 
 void ShaderComponentTexture::load() {
     if (!loaded) {
-        const GLuint program = shader->programId;
-        numTexturesLocation = glGetUniformLocation(program, UNIFORM_NUM_TEXTURES.c_str());
-        textureSamplerLocation = glGetUniformLocation(program, UNIFORM_TEXTURE_SAMPLER.c_str());
+        numTexturesLocation = uniformLocation(UNIFORM_NUM_TEXTURES);
+        textureSamplerLocation = uniformLocation(UNIFORM_TEXTURE_SAMPLER);
     }
     ShaderComponent::load();
 }

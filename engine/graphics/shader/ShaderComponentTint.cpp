@@ -8,10 +8,9 @@ ShaderComponentTint::ShaderComponentTint(ComponentShaderBase* shader, float red,
 
 void ShaderComponentTint::load() {
     if (!loaded) {
-        const GLuint program = shader->programId;
-        redLocation = glGetUniformLocation(program, UNIFORM_TINT_RED.c_str());
-        greenLocation = glGetUniformLocation(program, UNIFORM_TINT_GREEN.c_str());
-        blueLocation = glGetUniformLocation(program, UNIFORM_TINT_BLUE.c_str());
+        redLocation = uniformLocation(UNIFORM_TINT_RED);
+        greenLocation = uniformLocation(UNIFORM_TINT_GREEN);
+        blueLocation = uniformLocation(UNIFORM_TINT_BLUE);
     }
     ShaderComponent::load();
 }
