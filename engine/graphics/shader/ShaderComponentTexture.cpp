@@ -5,6 +5,7 @@
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/GLSLVocabulary.h"
 
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -48,6 +49,7 @@ std::string ShaderComponentTexture::getFragmentBody() {
     if (alphaDiscardThreshold >= 0.0f) {
         // The stream's default float format: six significant digits, shortest form.
         std::ostringstream threshold;
+        threshold.imbue(std::locale::classic());  // GLSL wants a point, whatever the locale
         threshold << alphaDiscardThreshold;
         body += "if(modFrag.a <= " + threshold.str() + "){discard;}" + GLSL_NEWLINE;
     }
