@@ -1,8 +1,16 @@
-// main.cpp: the program entry of Tamboro.
-// Depends on the engine core; the later subsystems join the start-up order as they land.
+// main.cpp: the program entry of Tamboro: engine start-up, then shutdown in reverse order.
+// Depends on the engine core; the content, the game object and its main loop join the
+// order between start-up and shutdown as they arrive.
 #include "engine/core/Log.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/Velk.h"
 
 int main() {
     Log::throwOnError = true;
+    velk::initialize("Tamboro");
+    ResourceManager::load();
+
+    ResourceManager::destruct();
+    velk::destruct();
     return 0;
 }

@@ -1,0 +1,138 @@
+#include "engine/core/Velk.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/Keyboard.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mouse.h"
+#include "engine/core/Platform.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+std::string velk::title = "Orvane2";
+GLFWwindow* velk::window = nullptr;
+FT_Library velk::freetypeLibrary = nullptr;
+
+namespace {
+
+std::vector<std::function<void()>> shutdownHooks;
+
+class GlfwFocusPlatform : public WindowFocus::Platform {
+public:
+    bool hasFocus(GLFWwindow* window) override { return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE; }
+    void setCursorCaptured(GLFWwindow* window, bool captured) override {
+        glfwSetInputMode(window, GLFW_CURSOR, captured ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    }
+    void installInputCallbacks(GLFWwindow* window) override {
+        glfwSetKeyCallback(window, velk::keyCallback);
+        glfwSetMouseButtonCallback(window, velk::mouseButtonCallback);
+        glfwSetCursorPosCallback(window, velk::mousePositionCallback);
+    }
+    void removeInputCallbacks(GLFWwindow* window) override {
+        glfwSetKeyCallback(window, nullptr);
+        glfwSetMouseButtonCallback(window, nullptr);
+        glfwSetCursorPosCallback(window, nullptr);
+    }
+    void installRecaptureCallback(GLFWwindow* window) override {
+        glfwSetMouseButtonCallback(window, velk::recaptureClickCallback);
+    }
+    void windowSize(GLFWwindow* window, int& width, int& height) override {
+        glfwGetWindowSize(window, &width, &height);
+    }
+    void cursorPosition(GLFWwindow* window, double& x, double& y) override { glfwGetCursorPos(window, &x, &y); }
+};
+
+}  // namespace
+
+WindowFocus& velk::windowFocus() {
+    static GlfwFocusPlatform platform;
+    static WindowFocus focus(platform);
+    return focus;
+}
+
+void velk::addShutdownHook(std::function<void()> hook) { shutdownHooks.push_back(std::move(hook)); }
+
+void velk::errorCallback(int, const char* description) {
+    // One line per message, so a following fatal line starts a line of its own.
+    std::fprintf(stderr, "%s\n", description);
+    std::fflush(stderr);
+}
+
+void velk::windowFocusCallback(GLFWwindow* window, int focused) { windowFocus().focusEvent(window, focused); }
+
+void velk::recaptureClickCallback(GLFWwindow* window, int, int, int) { windowFocus().recaptureEvent(window); }
+
+GLFWwindow* velk::createWindow() {
+    GLFWmonitor* monitor = config.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    // GLFW reports a size of 0 as an error but aborts on a negative one: refuse it first.
+    GLFWwindow* created = nullptr;
+    if (config.resolutionX < 0 || config.resolutionY < 0) {
+        std::fprintf(stderr, "Negative window size %dx%d\n", config.resolutionX, config.resolutionY);
+    } else {
+        created = glfwCreateWindow(config.resolutionX, config.resolutionY, title.c_str(), monitor, nullptr);
+    }
+    if (created == nullptr) {
+        glfwTerminate();
+        fatal("some sort of window error?");
+    }
+    glfwSetKeyCallback(created, keyCallback);
+    glfwSetMouseButtonCallback(created, mouseButtonCallback);
+    glfwSetCursorPosCallback(created, mousePositionCallback);
+    glfwSetWindowFocusCallback(created, windowFocusCallback);
+    glfwSetWindowPos(created, 10, 50);  // GLFW ignores it for a fullscreen window
+    glfwSetInputMode(created, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    windowFocus().reset();
+    return created;
+}
+
+void velk::initialize(const std::string& newTitle) {
+    platform::makeFolder("data");
+    platform::makeFolder("data/screenshots");
+    platform::makeFolder("data/images");
+    title = newTitle;
+    glfwSetErrorCallback(errorCallback);
+    if (glfwInit() != GLFW_TRUE) {
+        std::fflush(stdout);
+        std::_Exit(WINDOW_SYSTEM_EXIT_STATUS);
+    }
+    Config::load("data/config.json");
+    window = createWindow();
+    glfwMakeContextCurrent(window);
+
+    glewExperimental = GL_TRUE;
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK) {
+        std::cerr << "ERROR: " << reinterpret_cast<const char*>(glewGetErrorString(glewStatus)) << std::endl;
+        fatal("the OpenGL entry points could not be loaded");
+    }
+    glGetError();  // GLEW's probing can leave an error behind for the first caller to trip on
+
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    glfwSetCursorPos(window, width / 2, height / 2);
+
+    if (FT_Init_FreeType(&freetypeLibrary) != 0) {
+        freetypeLibrary = nullptr;
+        std::cerr << "Couldn't initialize FreeType library\n";
+        fatal("FreeType could not be initialised");
+    }
+    Log::info("*** Velk Initialization ***");
+}
+
+void velk::destruct() {
+    glfwTerminate();
+    window = nullptr;
+    if (freetypeLibrary != nullptr) FT_Done_FreeType(freetypeLibrary);
+    freetypeLibrary = nullptr;
+    // Hooks may register others while running; take the list first.
+    std::vector<std::function<void()>> hooks;
+    hooks.swap(shutdownHooks);
+    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) (*hook)();
+    Log::info("*** Velk Destruction ***");
+}

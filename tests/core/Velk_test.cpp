@@ -1,0 +1,236 @@
+#include "engine/core/Config.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Velk.h"
+
+#include "PrivateDisplay.h"
+#include "support/TestSupport.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Last: Xlib defines macros (None, Bool, Status) that break other headers.
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using velk::test::readWholeFile;
+using velk::test::ScopedChdir;
+using velk::test::TempDir;
+using velk::test::writeWholeFile;
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+TEST(PlatformTest, MakeFolderTreatsAnExistingFolderAsFine) {
+    TempDir dir;
+    writeWholeFile(dir.file("file"), "x");
+    const struct {
+        std::string path;
+        bool exists;
+    } table[] = {
+        {dir.file("new"), true},
+        {dir.file("new"), true},  // again: already there
+        {dir.file("missing/child"), false},
+        {dir.file("file"), false},  // a file stands in the way
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(velk::platform::makeFolder(row.path), row.exists) << row.path;
+        EXPECT_EQ(fs::is_directory(row.path), row.exists) << row.path;
+    }
+    EXPECT_EQ(readWholeFile(dir.file("file")), "x");
+}
+
+// Each on a display of its own: the cursor is centred only while the window holds the focus.
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(display.name().empty()) << "Xvfb did not start"; }
+    void TearDown() override { velk::destruct(); }
+    velk::test::PrivateDisplay display;
+    TempDir dir;
+};
+
+TEST_F(StartUpTest, WindowFollowsTheConfiguration) {
+    const struct {
+        const char* config;
+        int width, height;
+        int x, y;
+        bool fullscreen;
+    } table[] = {
+        {R"({"fullscreen": false, "resolution": {"x": 1280, "y": 720}, "fps": 60})", 1280, 720, 10, 50, false},
+        {R"({"resolution": {"x": 321, "y": 199}})", 321, 199, 10, 50, false},
+        // Fullscreen takes the whole screen of the virtual display; the position stays put.
+        {R"({"fullscreen": true, "resolution": {"x": 1280, "y": 1024}})", 1280, 1024, 0, 0, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.config);
+        TempDir run;
+        ScopedChdir inRun(run.path());
+        fs::create_directory("data");
+        writeWholeFile("data/config.json", row.config);
+        velk::initialize("Tamboro");
+
+        ASSERT_NE(velk::window, nullptr);
+        EXPECT_EQ(velk::title, "Tamboro");
+        int width = 0, height = 0, x = -1, y = -1;
+        glfwGetWindowSize(velk::window, &width, &height);
+        glfwGetWindowPos(velk::window, &x, &y);
+        EXPECT_EQ(width, row.width);
+        EXPECT_EQ(height, row.height);
+        EXPECT_EQ(x, row.x);
+        EXPECT_EQ(y, row.y);
+        EXPECT_EQ(glfwGetWindowMonitor(velk::window) != nullptr, row.fullscreen);
+        EXPECT_EQ(commandOutput("xdotool getwindowname " + std::to_string(glfwGetX11Window(velk::window))),
+                  "Tamboro\n");
+        EXPECT_EQ(glfwGetInputMode(velk::window, GLFW_CURSOR), GLFW_CURSOR_DISABLED);
+        double cx = 0, cy = 0;
+        glfwGetCursorPos(velk::window, &cx, &cy);
+        EXPECT_EQ(cx, row.width / 2);
+        EXPECT_EQ(cy, row.height / 2);
+        EXPECT_EQ(velk::windowFocus().state(), WindowFocus::State::Captured);
+        // The context is current with the entry points loaded, and fonts can start.
+        EXPECT_EQ(glfwGetCurrentContext(), velk::window);
+        ASSERT_NE(glCreateShader, nullptr);
+        EXPECT_NE(glGetString(GL_VERSION), nullptr);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_NE(velk::freetypeLibrary, nullptr);
+
+        velk::destruct();
+        EXPECT_EQ(velk::window, nullptr);
+        EXPECT_EQ(velk::freetypeLibrary, nullptr);
+    }
+}
+
+TEST_F(StartUpTest, FoldersAreCreatedAndExistingOnesAreFine) {
+    ScopedChdir inDir(dir.path());
+    fs::create_directories("data/images");
+    writeWholeFile("data/images/kept.tga", "image");
+    writeWholeFile("data/config.json", R"({"resolution": {"x": 64, "y": 48}})");
+    velk::initialize("Tamboro");
+    EXPECT_TRUE(fs::is_directory("data/screenshots"));
+    EXPECT_TRUE(fs::is_directory("data/images"));
+    EXPECT_EQ(readWholeFile("data/images/kept.tga"), "image");
+    EXPECT_EQ(readWholeFile("data/config.json"), R"({"resolution": {"x": 64, "y": 48}})");
+    EXPECT_NE(velk::window, nullptr);
+}
+
+TEST_F(StartUpTest, AFolderThatCannotBeMadeIsNoError) {
+    ScopedChdir inDir(dir.path());
+    fs::create_directory("data");
+    writeWholeFile("data/screenshots", "not a folder");
+    writeWholeFile("data/config.json", R"({"resolution": {"x": 64, "y": 48}})");
+    velk::initialize("Tamboro");
+    EXPECT_TRUE(fs::is_directory("data/images"));
+    EXPECT_EQ(readWholeFile("data/screenshots"), "not a folder");
+    EXPECT_NE(velk::window, nullptr);
+}
+
+TEST_F(StartUpTest, DestructRunsTheShutdownHooksOnceAfterTheLibraries) {
+    ScopedChdir inDir(dir.path());
+    fs::create_directory("data");
+    writeWholeFile("data/config.json", R"({"resolution": {"x": 64, "y": 48}})");
+    velk::initialize("Tamboro");
+    static std::vector<std::string> order;
+    order.clear();
+    velk::addShutdownHook([] {
+        // The sound device closes last: the window and the font library are gone by now.
+        order.push_back(velk::window == nullptr && velk::freetypeLibrary == nullptr ? "first, after" : "first, before");
+    });
+    velk::addShutdownHook([] { order.push_back("second"); });
+    velk::destruct();
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "first, after"}));
+    velk::destruct();
+    EXPECT_EQ(order.size(), 2u);
+}
+
+// The real program, run in a folder of its own with or without the virtual display.
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+RunResult runTamboro(const std::string& folder, bool withDisplay) {
+    const std::string outPath = folder + "/stdout.txt";
+    const std::string errPath = folder + "/stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(127);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (!withDisplay) unsetenv("DISPLAY");
+        execl(VELK_BINARY_DIR "/tamboro", "tamboro", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    RunResult result;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    result.out = readWholeFile(outPath);
+    result.err = readWholeFile(errPath);
+    return result;
+}
+
+TEST(ProgramTest, ExitStatusesOfStartUpAndShutdown) {
+    velk::test::PrivateDisplay display;  // the program's windows take the focus
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const char* const defaults =
+        "{\n\t\"fps\" : 60.0,\n\t\"fullscreen\" : false,\n\t\"resolution\" : \n\t{\n"
+        "\t\t\"x\" : 1152,\n\t\t\"y\" : 921\n\t}\n}";
+    const struct {
+        const char* name;
+        bool display;
+        const char* config;  // null: no config file
+        int status;
+        std::string err;
+        std::string configAfter;
+    } table[] = {
+        {"no display", false, R"({"resolution": {"x": 320, "y": 240}})", 1,
+         "X11: The DISPLAY environment variable is missing\n", R"({"resolution": {"x": 320, "y": 240}})"},
+        {"a resolution of 0", true, R"({"resolution": {"x": 0, "y": 0}})", 2,
+         "Invalid window size 0x0\nfatal: some sort of window error?\n", R"({"resolution": {"x": 0, "y": 0}})"},
+        // GLFW itself would abort on a negative size.
+        {"a negative height", true, R"({"resolution": {"x": 100, "y": -5}})", 2,
+         "Negative window size 100x-5\nfatal: some sort of window error?\n", R"({"resolution": {"x": 100, "y": -5}})"},
+        {"a small window", true, R"({"resolution": {"x": 320, "y": 240}})", 0, "",
+         R"({"resolution": {"x": 320, "y": 240}})"},
+        {"no config: written with the monitor's defaults", true, nullptr, 0, "", defaults},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        TempDir run;
+        if (row.config != nullptr) {
+            fs::create_directory(run.file("data"));
+            writeWholeFile(run.file("data/config.json"), row.config);
+        }
+        const RunResult result = runTamboro(run.path(), row.display);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.err, row.err);
+        EXPECT_EQ(result.out, "");
+        // The folders come first, before anything can fail.
+        EXPECT_TRUE(fs::is_directory(run.file("data/screenshots")));
+        EXPECT_TRUE(fs::is_directory(run.file("data/images")));
+        EXPECT_EQ(readWholeFile(run.file("data/config.json")), row.configAfter);
+    }
+}
+
+}  // namespace
