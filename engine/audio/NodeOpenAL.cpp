@@ -1,5 +1,7 @@
 #include "engine/audio/NodeOpenAL.h"
 
+#include "engine/core/Velk.h"
+
 #include <AL/al.h>
 
 #include <cstdio>
@@ -40,6 +42,8 @@ void NodeOpenAL::initOpenAL() {
     const ALfloat orientation[] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);
     initialised = true;
+    // The engine's shutdown closes what was opened here (the core cannot call up into audio).
+    velk::addShutdownHook(&NodeOpenAL::destroyOpenAL);
 }
 
 void NodeOpenAL::destroyOpenAL() {

@@ -1,6 +1,7 @@
 // NodeOpenAL.h: base of every OpenAL wrapper; owns the one sound device and context.
-// Depends on Node.h and OpenAL. The first wrapper constructed opens the default device
-// at 44100 Hz; velk::destruct closes it through NodeOpenAL::destroyOpenAL.
+// Depends on Node.h, OpenAL and Velk.h. The first wrapper constructed opens the default
+// device at 44100 Hz and registers NodeOpenAL::destroyOpenAL as a shutdown hook, so
+// velk::destruct closes it.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -1,3 +1,4 @@
+#include "engine/audio/NodeOpenAL.h"
 #include "engine/core/Config.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Velk.h"
@@ -159,6 +160,15 @@ TEST_F(StartUpTest, DestructRunsTheShutdownHooksOnceAfterTheLibraries) {
     EXPECT_EQ(order, (std::vector<std::string>{"second", "first, after"}));
     velk::destruct();
     EXPECT_EQ(order.size(), 2u);
+}
+
+TEST(ShutdownTest, DestructClosesTheSoundDevice) {
+    NodeOpenAL::initOpenAL();  // the silent device of the test environment
+    ASSERT_TRUE(NodeOpenAL::initialised) << "no sound device: is ALSOFT_CONF set?";
+    velk::destruct();
+    EXPECT_FALSE(NodeOpenAL::initialised);
+    EXPECT_EQ(NodeOpenAL::device, nullptr);
+    EXPECT_EQ(NodeOpenAL::context, nullptr);
 }
 
 // The real program, run in a folder of its own with or without the virtual display.
