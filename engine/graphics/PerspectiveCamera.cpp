@@ -1,6 +1,7 @@
 #include "engine/graphics/PerspectiveCamera.h"
 
 #include "engine/core/Step.h"
+#include "engine/core/Velk.h"
 
 #include <GLFW/glfw3.h>
 
@@ -8,17 +9,17 @@
 
 namespace {
 
-void readCurrentWindowSize(unsigned& width, unsigned& height) {
+void readEngineWindowSize(unsigned& width, unsigned& height) {
     int w = 0;
     int h = 0;
-    if (GLFWwindow* window = glfwGetCurrentContext()) glfwGetWindowSize(window, &w, &h);
+    if (velk::window != nullptr) glfwGetWindowSize(velk::window, &w, &h);
     width = static_cast<unsigned>(w);
     height = static_cast<unsigned>(h);
 }
 
 }  // namespace
 
-PerspectiveCamera::WindowSizeReader PerspectiveCamera::windowSizeReader = readCurrentWindowSize;
+PerspectiveCamera::WindowSizeReader PerspectiveCamera::windowSizeReader = readEngineWindowSize;
 
 namespace velk {
 

@@ -1,7 +1,7 @@
 // PerspectiveCamera.h: the 3D camera of scenes. Its orientation eases toward the target
 // set by yaw and pitch on every update, and it looks at a spot one unit ahead of itself.
 // Depends on Camera, Step (the frame's delta correction) and, for the aspect ratio, the
-// engine window's client size, read at every projection.
+// client size of velk::window (Velk.h), read at every projection.
 #pragma once
 
 #include "engine/graphics/Camera.h"
@@ -19,7 +19,8 @@ public:
 
     // Reads the client size of the window that the projection's aspect ratio follows.
     using WindowSizeReader = void (*)(unsigned& width, unsigned& height);
-    // The engine window by default; tests put a fixed size in its place.
+    // velk::window's client size by default (0 by 0 before start-up); tests put a
+    // fixed size in its place.
     static WindowSizeReader windowSizeReader;
 
     PerspectiveCamera() = default;

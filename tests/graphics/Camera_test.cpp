@@ -1,5 +1,6 @@
 // Camera maths without drawing: orthographic mapping, perspective projection and easing,
 // forward vectors for yaw and pitch, worldToScreen.
+#include "engine/core/Mouse.h"
 #include "engine/core/Step.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/MousePerspectiveCamera.h"
@@ -261,11 +262,40 @@ TEST(MousePerspectiveCamera, CursorMotionTurnsTheTargets) {
     camera.turn(0, -5000);
     EXPECT_FLOAT_EQ(camera.pitch, -camera.pitchLimit);
     // Turning right with the cursor turns the forward vector toward +z (the camera's right).
+    camera.followMouse = false;
     camera.pitch = 0;
     camera.childTransform->setOrientation(camera.calcOrientation());
     camera.lastOrientation = camera.calcOrientation();
     camera.update(&velk::step);
     EXPECT_GT(camera.forwardVectorRotated.z, 0.1f);
+}
+
+TEST(MousePerspectiveCamera, UpdatesFollowTheMouseWhileItIsActive) {
+    Mouse* mouse = Mouse::getInstance();
+    mouse->x = 100;
+    mouse->y = 100;
+    MousePerspectiveCamera camera;
+    camera.update(&velk::step);  // takes the position only
+    EXPECT_EQ(camera.yaw, 0.0f);
+    struct Move {
+        double x, y;
+        bool active;
+        float yaw, pitch;
+    } moves[] = {
+        {130, 90, true, -3.0f, -1.0f},
+        {130, 90, true, -3.0f, -1.0f},
+        {500, 500, false, -3.0f, -1.0f},  // released cursor: ignored
+        {600, 400, true, -3.0f, -1.0f},   // regained: the jump is not a turn
+        {590, 420, true, -2.0f, 1.0f},
+    };
+    for (const Move& m : moves) {
+        mouse->x = m.x;
+        mouse->y = m.y;
+        mouse->active = m.active;
+        camera.update(&velk::step);
+        EXPECT_FLOAT_EQ(camera.yaw, m.yaw) << m.x << ", " << m.y;
+        EXPECT_FLOAT_EQ(camera.pitch, m.pitch) << m.x << ", " << m.y;
+    }
 }
 
 }  // namespace
