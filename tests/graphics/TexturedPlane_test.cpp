@@ -145,3 +145,74 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlaneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Each further texture of a mesh is mixed half and half into the result so far; texture
+// i sits on unit i and sampler element i names that unit.
+struct MixCase {
+    const char* name;
+    std::vector<Rgba> textures;
+    Rgba expected;
+};
+
+class TextureMix : public GLTest, public ::testing::WithParamInterface<MixCase> {};
+
+TEST_P(TextureMix, FurtherTexturesMixHalfAndHalf) {
+    const MixCase& c = GetParam();
+    auto* shader = new ComponentShaderBase(true);
+    shader->components.push_back(new ShaderComponentMVP(shader));
+    shader->components.push_back(new ShaderComponentTexture(shader));
+    shader->compileShader();
+
+    Plane plane({-0.5f, -0.5f, 0.f}, 1.f);
+    plane.childTransform->scale(2, 2, 1);
+    for (const Rgba& colour : c.textures) plane.mesh->pushTexture2D(halvesTexture(colour, colour));
+    plane.setShader(shader);
+
+    MatrixStack stack;
+    RenderOptions options;
+    auto target = colourBuffer(8, 8);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
+    glViewport(0, 0, 8, 8);
+    glDisable(GL_BLEND);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    plane.render(&stack, &options);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Read the bindings before the read-back binds anything of its own.
+    const GLuint program = shader->programId;
+    GLint count = -1;
+    glGetUniformiv(program, glGetUniformLocation(program, "numTextures"), &count);
+    EXPECT_EQ(count, static_cast<GLint>(c.textures.size()));
+    for (std::size_t i = 0; i < c.textures.size(); ++i) {
+        const std::string element = "textureSampler[" + std::to_string(i) + "]";
+        GLint unit = -1;
+        glGetUniformiv(program, glGetUniformLocation(program, element.c_str()), &unit);
+        EXPECT_EQ(unit, static_cast<GLint>(i)) << element;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), plane.mesh->textures[i]->textureId) << "unit " << i;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    unsigned char* pixels = target->getPixelData();
+    const unsigned char* px = pixels + (4 * 8 + 4) * 4;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(px[i], c.expected[i] * 255.f, 1.01f) << "channel " << i;
+    delete[] pixels;
+
+    expectNoGLError("texture mix");
+}
+
+const Rgba RED = {1.f, 0.f, 0.f, 1.f};
+const Rgba GREEN = {0.f, 1.f, 0.f, 1.f};
+const Rgba BLUE = {0.f, 0.f, 1.f, 0.6f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Textures, TextureMix,
+    ::testing::Values(MixCase{"One", {RED}, RED},
+                      MixCase{"Two", {RED, GREEN}, {0.5f, 0.5f, 0.f, 1.f}},
+                      MixCase{"Three", {RED, GREEN, BLUE}, {0.25f, 0.25f, 0.5f, 0.8f}}),
+    [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
