@@ -203,10 +203,22 @@ TEST_F(ShaderGL, GeometryStageIsBuiltIn) {
     ASSERT_NE(shader.programId, 0u);
     GLint attached = 0;
     glGetProgramiv(shader.programId, GL_ATTACHED_SHADERS, &attached);
-    EXPECT_EQ(attached, 0);  // stages are detached and deleted after the link
+    // The vertex and fragment stages are detached after the link; the geometry stage
+    // stays attached (already marked for deletion) and goes with the program.
+    EXPECT_EQ(attached, 1);
+    GLuint names[2] = {0, 0};
+    glGetAttachedShaders(shader.programId, 2, nullptr, names);
+    GLint type = 0;
+    glGetShaderiv(names[0], GL_SHADER_TYPE, &type);
+    EXPECT_EQ(type, GL_GEOMETRY_SHADER);
+    GLint flagged = GL_FALSE;
+    glGetShaderiv(names[0], GL_DELETE_STATUS, &flagged);
+    EXPECT_EQ(flagged, GL_TRUE);
     GLint outputType = 0;
     glGetProgramiv(shader.programId, GL_GEOMETRY_OUTPUT_TYPE, &outputType);
     EXPECT_EQ(outputType, GL_POINTS);
+    shader.unload();
+    EXPECT_FALSE(glIsShader(names[0]));
     expectNoGLError("geometry");
 }
 

@@ -121,8 +121,10 @@ void Shader::load() {
         programId = 0;  // never leave a deleted name for a drawer to use
         std::cout << log << std::flush;
     } else {
-        for (GLuint stage : stages) {
-            if (stage != FAILED_STAGE) glDetachShader(programId, stage);
+        // Vertex and fragment only: a geometry stage stays attached, already marked for
+        // deletion below, and goes when the program is deleted.
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (stages[i] != FAILED_STAGE) glDetachShader(programId, stages[i]);
         }
     }
     for (GLuint stage : stages) {
