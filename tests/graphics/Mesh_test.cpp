@@ -376,3 +376,51 @@ TEST_F(MeshDraw, ShaderWithoutProgramDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+GLint texParameter(GLuint texture, GLenum name) {
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+}
+
+// Filtering and wrapping belong to the mesh: every draw sets them on the texture bound
+// at that moment, overwriting whatever the texture carried.
+TEST_F(MeshDraw, EveryDrawSetsTheMeshsWrapAndFiltersOnTheBoundTexture) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    QuadMesh* mesh = velk::makeSquarePlaneMesh(1.f);
+    mesh->configureDefaultVertexAttributes(shader);
+
+    struct Case {
+        GLenum wrap, mag, min;
+    } cases[] = {{GL_REPEAT, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR},  // the defaults
+                 {GL_CLAMP_TO_EDGE, GL_NEAREST, GL_NEAREST}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wrap);
+        EXPECT_EQ(mesh->wrapMode, c.wrap);
+        EXPECT_EQ(mesh->magFilter, c.mag);
+        EXPECT_EQ(mesh->minFilter, c.min);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        draw(mesh);
+        EXPECT_EQ(texParameter(texture, GL_TEXTURE_WRAP_S), static_cast<GLint>(c.wrap));
+        EXPECT_EQ(texParameter(texture, GL_TEXTURE_WRAP_T), static_cast<GLint>(c.wrap));
+        EXPECT_EQ(texParameter(texture, GL_TEXTURE_MAG_FILTER), static_cast<GLint>(c.mag));
+        EXPECT_EQ(texParameter(texture, GL_TEXTURE_MIN_FILTER), static_cast<GLint>(c.min));
+        mesh->wrapMode = GL_CLAMP_TO_EDGE;
+        mesh->magFilter = GL_NEAREST;
+        mesh->minFilter = GL_NEAREST;
+    }
+    mesh->release();
+    glDeleteTextures(1, &texture);
+    expectNoGLError("texture parameters");
+}
+
+}  // namespace

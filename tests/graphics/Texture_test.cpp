@@ -159,6 +159,26 @@ TEST_F(GLTest, StoredPixelsServeTheReload) {
     }
 }
 
+// The chain is built on the card after each upload only when asked for.
+TEST_F(GLTest, MipmapsAreBuiltOnlyWhenAsked) {
+    TempDir dir;
+    writePng(dir.file("a.png"), 4, 2, 3, pattern(4, 2, 3));
+    for (bool mipmaps : {false, true}) {
+        Texture texture(dir.file("a.png"), false, false, mipmaps);
+        texture.load();
+        glBindTexture(GL_TEXTURE_2D, texture.textureId);
+        GLint widths[3] = {};
+        for (int level = 0; level < 3; ++level) {
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &widths[level]);
+        }
+        EXPECT_EQ(widths[0], 4);
+        EXPECT_EQ(widths[1], mipmaps ? 2 : 0) << mipmaps;
+        EXPECT_EQ(widths[2], mipmaps ? 1 : 0) << mipmaps;
+        texture.unload();
+    }
+    expectNoGLError("mipmaps");
+}
+
 void clearTo(const FrameBufferInterface& fb, float r, float g, float b, float a) {
     glBindFramebuffer(GL_FRAMEBUFFER, fb.frameBufferId);
     glViewport(0, 0, fb.width, fb.height);
