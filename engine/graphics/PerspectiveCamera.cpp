@@ -33,11 +33,11 @@ glm::quat slerp(const glm::quat& a, glm::quat b, float t) {
         return glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
                          a.z + (b.z - a.z) * t);
     }
-    const double theta = std::acos(static_cast<double>(cosTheta));
-    const float sinTheta = static_cast<float>(std::sin(theta));
-    const float wa = static_cast<float>(std::sin((1.0 - t) * theta));
-    const float wb = static_cast<float>(std::sin(t * theta));
-    return (a * wa + b * wb) / sinTheta;
+    // Each function is taken in double and rounded to float, the angle too, before the
+    // float products that feed the sines.
+    const auto sine = [](float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); };
+    const float theta = static_cast<float>(std::acos(static_cast<double>(cosTheta)));
+    return (a * sine((1.0f - t) * theta) + b * sine(t * theta)) / sine(theta);
 }
 
 }  // namespace velk

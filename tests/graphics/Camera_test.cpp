@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -202,6 +203,38 @@ TEST_F(PerspectiveTest, SlerpOfNearlyEqualQuaternionsIsLinear) {
     const glm::quat r = velk::slerp(a, b, 0.5f);
     EXPECT_FLOAT_EQ(r.w, a.w + (b.w - a.w) * 0.5f);
     EXPECT_FLOAT_EQ(r.y, a.y + (b.y - a.y) * 0.5f);
+}
+
+// The arc's angle is rounded to float before its sines are taken, as GLM's float slerp
+// does; carrying it in double drifts by a bit on many inputs.
+TEST_F(PerspectiveTest, SlerpRoundsTheAngleToFloat) {
+    const auto arcWeight = [](float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); };
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;  // [-1, 1)
+    };
+    int compared = 0;
+    for (int i = 0; i < 200; ++i) {
+        const glm::quat a = glm::normalize(glm::quat(next(), next(), next(), next()));
+        glm::quat b = glm::normalize(glm::quat(next(), next(), next(), next()));
+        const float t = 0.15f * std::fabs(next());
+        const glm::quat result = velk::slerp(a, b, t);
+        float cosTheta = glm::dot(a, b);
+        if (cosTheta < 0.0f) {
+            b = -b;
+            cosTheta = -cosTheta;
+        }
+        if (cosTheta > 0.99999988f) continue;
+        const float theta = static_cast<float>(std::acos(static_cast<double>(cosTheta)));
+        const float wa = arcWeight((1.0f - t) * theta);
+        const float wb = arcWeight(t * theta);
+        const float sinTheta = arcWeight(theta);
+        const glm::quat expected = (wa * a + wb * b) / sinTheta;
+        ++compared;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(result[k], expected[k]) << "pair " << i << " component " << k;
+    }
+    EXPECT_GT(compared, 150);
 }
 
 TEST_F(PerspectiveTest, NeverUpdatedLooksTowardTheOffset) {
