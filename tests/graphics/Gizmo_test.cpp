@@ -9,6 +9,7 @@
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/ShaderComponentMVP.h"
 #include "engine/graphics/shader/ShaderComponentTexture.h"
+#include "OffscreenTarget.h"
 #include "support/GLContext.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +74,7 @@ TEST_F(GizmoTest, BuiltOnceWithItsShaderAndLines) {
 
 TEST_F(GizmoTest, DrawsThreeColouredAxesAndPutsTheStateBack) {
     AxisGizmo::install();
-    auto target = std::make_unique<FrameBufferInterface>(
-        std::vector<FrameBufferChannel>{{0, GL_RGBA, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA, 0}}, 64, 64,
-        false);
+    velk::test::OffscreenTarget target(64, 64);
     // A view that shows z as a diagonal toward the lower left, so all three axes show.
     glm::mat4 view(1.0f);
     view[2] = glm::vec4(-0.6f, -0.6f, 0.f, 0.f);
@@ -90,21 +89,10 @@ TEST_F(GizmoTest, DrawsThreeColouredAxesAndPutsTheStateBack) {
 
     auto drawAndRead = [&](bool gizmos) {
         Transform::drawGizmos = gizmos;
-        glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
-        glViewport(0, 0, 64, 64);
-        glClearColor(0.f, 0.f, 0.f, 0.f);
-        glClear(GL_COLOR_BUFFER_BIT);
         glLineWidth(2.f);
-        transform.render(&stack, &options);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        unsigned char* pixels = target->getPixelData();
-        Bytes out(pixels, pixels + 64 * 64 * 4);
-        delete[] pixels;
-        return out;
+        return target.draw(&transform, &stack, &options);
     };
-    auto pixel = [](const Bytes& pixels, int x, int y) {
-        return Bytes(pixels.begin() + (y * 64 + x) * 4, pixels.begin() + (y * 64 + x) * 4 + 4);
-    };
+    auto pixel = [&](const Bytes& pixels, int x, int y) { return target.pixel(pixels, x, y); };
 
     const Bytes off = drawAndRead(false);
     EXPECT_EQ(pixel(off, 48, 32), Bytes({0, 0, 0, 0})) << "no axes while the switch is off";

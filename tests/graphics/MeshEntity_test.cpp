@@ -14,6 +14,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/ShaderComponent.h"
+#include "OffscreenTarget.h"
 #include "support/GLContext.h"
 #include "support/TestSupport.h"
 
@@ -29,6 +30,7 @@ using velk::test::GLTest;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using velk::test::OffscreenTarget;
 
 // Passes the position through; writes the vertex colour, or a fixed colour when given.
 class FlatColour : public ShaderComponent {
@@ -78,8 +80,7 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         shader = flatShader();
-        target = new FrameBufferInterface({{0, GL_RGBA, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA, 0}}, 8, 8,
-                                          false);
+        target = new OffscreenTarget(8, 8);
     }
     void TearDown() override {
         delete target;
@@ -90,23 +91,14 @@ protected:
     // The colour of every pixel after drawing node into the cleared target; the
     // pixel (the same everywhere) or an empty record when they differ.
     Bytes draw(NodeRenderable* node) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
-        glViewport(0, 0, 8, 8);
-        glClearColor(0.f, 0.f, 0.f, 0.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        node->render(&stack, &options);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        unsigned char* pixels = target->getPixelData();
-        Bytes first(pixels, pixels + 4);
-        for (int i = 1; i < 64; ++i) {
-            if (!std::equal(first.begin(), first.end(), pixels + 4 * i)) first.clear();
-        }
-        delete[] pixels;
+        const Bytes pixels = target->draw(node, &stack, &options);
+        Bytes first(pixels.begin(), pixels.begin() + 4);
+        if (pixels != OffscreenTarget::filled(first, 64)) first.clear();
         return first;
     }
 
     ComponentShaderBase* shader = nullptr;
-    FrameBufferInterface* target = nullptr;
+    OffscreenTarget* target = nullptr;
     RenderOptions options;
     MatrixStack stack;
 };

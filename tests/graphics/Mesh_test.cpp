@@ -9,6 +9,7 @@
 #include "engine/graphics/TriMesh.h"
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/ShaderComponent.h"
+#include "OffscreenTarget.h"
 #include "support/GLContext.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +24,7 @@ using velk::test::GLTest;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using velk::test::OffscreenTarget;
 
 GLuint binding(GLenum name) {
     GLint v = 0;
@@ -263,8 +265,7 @@ protected:
         shader->compileShader();
         shader->load();
         ASSERT_NE(shader->programId, 0u);
-        target = new FrameBufferInterface(
-            {{0, GL_RGBA, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA, 0}}, 8, 8, false);
+        target = new OffscreenTarget(8, 8);
         options.shader = shader;
     }
     void TearDown() override {
@@ -274,27 +275,12 @@ protected:
     }
 
     // Draws the mesh into the cleared target and reads every pixel back.
-    Bytes draw(MeshInterface* mesh) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
-        glViewport(0, 0, 8, 8);
-        glClearColor(0.f, 0.f, 0.f, 0.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        mesh->render(&stack, &options);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        unsigned char* pixels = target->getPixelData();
-        Bytes out(pixels, pixels + 8 * 8 * 4);
-        delete[] pixels;
-        return out;
-    }
+    Bytes draw(NodeRenderable* node) { return target->draw(node, &stack, &options); }
 
-    static Bytes filled(const Bytes& rgba) {
-        Bytes out;
-        for (int i = 0; i < 64; ++i) out.insert(out.end(), rgba.begin(), rgba.end());
-        return out;
-    }
+    static Bytes filled(const Bytes& rgba) { return OffscreenTarget::filled(rgba, 64); }
 
     ComponentShaderBase* shader = nullptr;
-    FrameBufferInterface* target = nullptr;
+    OffscreenTarget* target = nullptr;
     RenderOptions options;
     MatrixStack stack;
 };
@@ -332,15 +318,7 @@ TEST_F(MeshDraw, MeshUnderATransformIsDrawnAndReleasedByIt) {
     EXPECT_EQ(mesh->firstParent(), root);
     const GLuint vao = mesh->vaoId;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
-    glViewport(0, 0, 8, 8);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    root->render(&stack, &options);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    unsigned char* pixels = target->getPixelData();
-    EXPECT_EQ(Bytes(pixels, pixels + 256), filled({255, 255, 0, 255}));
-    delete[] pixels;
+    EXPECT_EQ(draw(root), filled({255, 255, 0, 255}));
 
     delete root;
     EXPECT_FALSE(glIsVertexArray(vao)) << "the last holder's release deletes the mesh";

@@ -13,6 +13,7 @@
 #include "engine/graphics/shader/ShaderComponentMVP.h"
 #include "engine/graphics/shader/ShaderComponentTexture.h"
 #include "engine/graphics/shader/ShaderComponentTint.h"
+#include "OffscreenTarget.h"
 #include "support/GLContext.h"
 
 #include <gtest/gtest.h>
@@ -93,15 +94,9 @@ TEST_P(TexturedPlane, ReadsBackTheComponentsEffects) {
     stack.setViewMatrix(&view);
     RenderOptions options;
 
-    auto target = colourBuffer(64, 64);
-    glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
-    glViewport(0, 0, 64, 64);
+    velk::test::OffscreenTarget target(64, 64);
     glDisable(GL_BLEND);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    plane.render(&stack, &options);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    unsigned char* pixels = target->getPixelData();
+    const velk::test::Bytes pixels = target.draw(&plane, &stack, &options);
 
     auto expected = [&](const Rgba& source) -> Rgba {
         if (source[3] <= c.discardThreshold) return CLEAR;
@@ -125,12 +120,11 @@ TEST_P(TexturedPlane, ReadsBackTheComponentsEffects) {
         {32, 56, CLEAR, "above the plane"},
     };
     for (const Probe& p : probes) {
-        const unsigned char* px = pixels + (p.y * 64 + p.x) * 4;
+        const velk::test::Bytes px = target.pixel(pixels, p.x, p.y);
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(px[i], p.colour[i] * 255.f, 1.01f) << p.what << " channel " << i;
         }
     }
-    delete[] pixels;
     expectNoGLError("plane draw");
 }
 
@@ -172,14 +166,9 @@ TEST_P(TextureMix, FurtherTexturesMixHalfAndHalf) {
 
     MatrixStack stack;
     RenderOptions options;
-    auto target = colourBuffer(8, 8);
-    glBindFramebuffer(GL_FRAMEBUFFER, target->frameBufferId);
-    glViewport(0, 0, 8, 8);
+    velk::test::OffscreenTarget target(8, 8);
     glDisable(GL_BLEND);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    plane.render(&stack, &options);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target.render(&plane, &stack, &options);
     // Read the bindings before the read-back binds anything of its own.
     const GLuint program = shader->programId;
     GLint count = -1;
@@ -196,10 +185,8 @@ TEST_P(TextureMix, FurtherTexturesMixHalfAndHalf) {
         EXPECT_EQ(static_cast<GLuint>(bound), plane.mesh->textures[i]->textureId) << "unit " << i;
     }
     glActiveTexture(GL_TEXTURE0);
-    unsigned char* pixels = target->getPixelData();
-    const unsigned char* px = pixels + (4 * 8 + 4) * 4;
+    const velk::test::Bytes px = target.pixel(target.readBack(), 4, 4);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(px[i], c.expected[i] * 255.f, 1.01f) << "channel " << i;
-    delete[] pixels;
 
     expectNoGLError("texture mix");
 }

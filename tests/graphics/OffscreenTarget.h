@@ -1,0 +1,39 @@
+// OffscreenTarget.h: an RGBA frame buffer that pixel tests draw a node into and read
+// back (bottom row first). Needs a current GL context (velk::test::GLTest).
+#pragma once
+
+#include "engine/graphics/FrameBufferInterface.h"
+
+#include <vector>
+
+class MatrixStack;
+class NodeRenderable;
+class RenderOptions;
+
+namespace velk::test {
+
+using Bytes = std::vector<unsigned char>;
+
+class OffscreenTarget {
+public:
+    OffscreenTarget(unsigned width, unsigned height);
+
+    // Binds the buffer, clears it to transparent black, renders the node with the pass
+    // records and binds the window's buffer again.
+    void render(NodeRenderable* node, MatrixStack* stack, RenderOptions* options);
+    // Every pixel, RGBA, bottom row first.
+    Bytes readBack();
+    // render, then readBack.
+    Bytes draw(NodeRenderable* node, MatrixStack* stack, RenderOptions* options);
+
+    // The 4 bytes of pixel (x, y) of a read-back.
+    Bytes pixel(const Bytes& pixels, unsigned x, unsigned y) const;
+    // count pixels of one colour.
+    static Bytes filled(const Bytes& rgba, unsigned count);
+
+    const unsigned width;
+    const unsigned height;
+    FrameBufferInterface buffer;
+};
+
+}  // namespace velk::test
