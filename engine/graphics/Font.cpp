@@ -1,0 +1,60 @@
+#include "engine/graphics/Font.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Velk.h"
+#include "engine/graphics/Glyph.h"
+#include "engine/graphics/GlyphTexture.h"
+
+Font::Font(const std::string& src, int size, bool autoRelease) : NodeResource(autoRelease), size(size) {
+    if (FT_New_Face(velk::freetypeLibrary, src.c_str(), 0, &face) != 0) {
+        face = nullptr;
+        Log::error("Couldn't load font: " + src);
+    }
+}
+
+Font::~Font() {
+    for (auto& entry : meshes) delete entry.second;
+    for (auto& entry : textures) delete entry.second;
+    if (face != nullptr) FT_Done_Face(face);
+}
+
+void Font::renderChar(wchar_t c) {
+    // A character missing from the face renders as its missing-glyph shape.
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
+}
+
+GlyphTexture* Font::getTextureForChar(wchar_t c) {
+    if (face == nullptr) return nullptr;
+    renderChar(c);
+    auto found = textures.find(c);
+    if (found != textures.end()) return found->second;
+    auto* texture = new GlyphTexture(face->glyph->bitmap);
+    texture->src = std::string(1, static_cast<char>(c & 0xFF));  // a label only
+    textures[c] = texture;
+    texture->load();
+    return texture;
+}
+
+Glyph* Font::getMeshInterfaceForChar(wchar_t c) {
+    auto found = meshes.find(c);
+    if (found != meshes.end()) return found->second;
+    if (face == nullptr) return nullptr;
+    renderChar(c);
+    auto* glyph = new Glyph(face->glyph, c);
+    glyph->autoRelease = false;
+    glyph->pushTexture2D(getTextureForChar(c));
+    meshes[c] = glyph;
+    glyph->load();
+    return glyph;
+}
+
+void Font::load() {
+    for (auto& entry : meshes) entry.second->load();
+    for (auto& entry : textures) entry.second->load();
+}
+
+void Font::unload() {
+    for (auto& entry : textures) entry.second->unload();
+    for (auto& entry : meshes) entry.second->unload();
+}

@@ -1,0 +1,103 @@
+#include "engine/core/Log.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/GlyphTexture.h"
+#include "graphics/FontTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using velk::test::FatalCatcher;
+using velk::test::FatalError;
+using velk::test::ScopedFreeType;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct BitmapCase {
+    const char* name;
+    int pitch;      // bytes from one row to the next in the source, padding included
+    Bytes memory;   // the source buffer as FreeType lays it out
+    Bytes expected; // 3 x 2 pixels, top row first, tightly packed
+};
+
+void PrintTo(const BitmapCase& c, std::ostream* os) { *os << c.name; }
+
+// 0xEE marks padding that must not reach the pixels.
+const BitmapCase kBitmaps[] = {
+    {"packed", 3, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+    {"padded rows", 4, {1, 2, 3, 0xEE, 4, 5, 6, 0xEE}, {1, 2, 3, 4, 5, 6}},
+    {"upward flow", -4, {4, 5, 6, 0xEE, 1, 2, 3, 0xEE}, {1, 2, 3, 4, 5, 6}},
+};
+
+class GlyphTextureBitmap : public ::testing::TestWithParam<BitmapCase> {};
+
+TEST_P(GlyphTextureBitmap, KeepsTightlyPackedRowsTopFirst) {
+    BitmapCase c = GetParam();
+    FT_Bitmap bitmap{};
+    bitmap.width = 3;
+    bitmap.rows = 2;
+    bitmap.pitch = c.pitch;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    bitmap.num_grays = 256;
+    bitmap.buffer = c.memory.data();
+
+    GlyphTexture texture(bitmap);
+    EXPECT_EQ(texture.width, 3);
+    EXPECT_EQ(texture.height, 2);
+    EXPECT_EQ(texture.channels, 1);
+    EXPECT_EQ(texture.numBytes, 6);
+    EXPECT_FALSE(texture.loaded);
+    EXPECT_FALSE(texture.autoRelease);
+    EXPECT_TRUE(texture.storeData);
+    EXPECT_TRUE(texture.useMipmaps);
+    ASSERT_NE(texture.data, nullptr);
+    EXPECT_EQ(Bytes(texture.data, texture.data + 6), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GlyphTextureBitmap, ::testing::ValuesIn(kBitmaps));
+
+TEST(GlyphTexture, EmptyBitmapWithoutBufferHasNoPixels) {
+    FT_Bitmap bitmap{};  // what FreeType renders for a space: 0 x 0, no buffer
+    GlyphTexture texture(bitmap);
+    EXPECT_EQ(texture.width, 0);
+    EXPECT_EQ(texture.height, 0);
+    EXPECT_EQ(texture.data, nullptr);
+}
+
+TEST(Font, UnreadableFileIsAnErrorNamingThePath) {
+    ScopedFreeType freetype;
+    const std::string path = "/nonexistent/NoSuchFont.ttf";
+    Log::throwOnError = true;
+    {
+        FatalCatcher catcher;
+        try {
+            Font font(path, 24, false);
+            ADD_FAILURE() << "the font opened a missing file";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(std::string(e.what()), "Couldn't load font: " + path);
+        }
+    }
+    // Where the error does not stop the program, the font serves nothing.
+    Log::throwOnError = false;
+    Font font(path, 24, false);
+    EXPECT_EQ(font.face, nullptr);
+    EXPECT_EQ(font.getTextureForChar(L'A'), nullptr);
+    EXPECT_EQ(font.getMeshInterfaceForChar(L'A'), nullptr);
+    EXPECT_TRUE(font.meshes.empty());
+    EXPECT_TRUE(font.textures.empty());
+}
+
+TEST(Font, OpensTheStagedEngineFont) {
+    ScopedFreeType freetype;
+    Font font(velk::test::engineFontPath(), 24, true);
+    ASSERT_NE(font.face, nullptr);
+    EXPECT_EQ(font.size, 24);
+    EXPECT_FLOAT_EQ(font.lineSpacing, 1.2f);
+    EXPECT_TRUE(font.autoRelease);
+    EXPECT_STREQ(font.face->family_name, "Open Sans");
+}
+
+}  // namespace
