@@ -1,22 +1,26 @@
 // Uploads of lights and materials into a program that declares the light and material
 // blocks, read back from the program with glGetUniform*.
 #include "engine/core/Log.h"
+#include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
 #include "engine/core/Step.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/LightUniforms.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/PlaneMesh.h"
 #include "engine/graphics/PointLight.h"
 #include "engine/graphics/QuadMesh.h"
 #include "engine/graphics/SpotLight.h"
 #include "engine/graphics/shader/GLSLVocabulary.h"
 #include "engine/graphics/shader/Shader.h"
 
+#include "OffscreenTarget.h"
 #include "support/GLContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +282,72 @@ TEST_F(LightUniformsGL, ListsLongerThanTheArraysAreCutToTheirSize) {
     Log::throwOnWarn = true;
     EXPECT_THROW(velk::configureLights(&options, &mesh), velk::test::FatalError);
     Log::throwOnWarn = false;
+}
+
+// Draws the light's falloff at each fragment as red, with the vocabulary's own
+// attenuation text, sending the lights on every draw as the lighting components do.
+class FalloffShader : public Shader {
+public:
+    FalloffShader()
+        : Shader("#version 150\n"
+                 "in vec3 aVertexPosition;\n"
+                 "out vec3 fragWorldPosition;\n"
+                 "void main(){ fragWorldPosition = aVertexPosition; gl_Position = vec4(aVertexPosition, 1.0); }",
+                 "#version 150\n" + GLSL_LIGHT_BLOCK +
+                     "in vec3 fragWorldPosition;\n"
+                     "out vec4 outColor;\n"
+                     "void main(){\n"
+                     "\tvec3 surfaceToLight;\n"
+                     "\tfloat attenuation = 0.0;\n"
+                     "\tint i = 0;\n" +
+                     GLSL_LIGHT_ATTENUATION +
+                     "\n\toutColor = vec4(attenuation, 0.0, 0.0, 1.0);\n"
+                     "}",
+                 false) {}
+    void clean(MatrixStack*, RenderOptions* renderOptions, NodeRenderable* node) override {
+        velk::configureLights(renderOptions, node);
+    }
+};
+
+TEST_F(LightUniformsGL, AMeshDrawnUnderAPointLightFallsOffByItsCutoff) {
+    FalloffShader shader;
+    shader.load();
+    ASSERT_NE(shader.programId, 0u);
+    options.shader = &shader;
+    QuadMesh* mesh = velk::makeSquarePlaneMesh(1.0f);
+    mesh->configureDefaultVertexAttributes(&shader);
+    velk::test::OffscreenTarget target(8, 8);
+    MatrixStack stack;
+    // Straight above the centre of pixel (4, 4), which lies at (0.125, 0.125, 0).
+    PointLight* light = place(new PointLight(glm::vec3(1.0f), 0.5f, 1.0f, -1.0f), glm::vec3(0.0f));
+    Transform* wrapper = light->childTransform->parents.front();
+
+    struct Case {
+        float attenuation, cutoff, height, expected;
+    };
+    const Case cases[] = {
+        {1.0f, -1.0f, 1.0f, 0.5f},           // inverse square: 1 / (1 + a d^2)
+        {0.001f, -1.0f, 10.0f, 1.0f / 1.1f},  // the splash scene's light
+        {3.0f, 0.0f, 1.0f, 0.25f},           // a cutoff of 0 is inverse square too
+        {1.0f, 4.0f, 2.0f, 0.25f},           // (a (1 - d / cutoff))^2
+        {2.0f, 4.0f, 3.0f, 0.25f},
+        {1.0f, 2.0f, 2.0f, 0.0f},            // dark at the cutoff
+        {1.0f, 2.0f, 3.0f, 0.0f},            // and beyond it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("attenuation " + std::to_string(c.attenuation) + " cutoff " + std::to_string(c.cutoff) +
+                     " height " + std::to_string(c.height));
+        wrapper->translate(glm::vec3(0.125f, 0.125f, c.height), false);
+        root.update(&step);
+        light->attenuation = c.attenuation;
+        light->cutoff = c.cutoff;
+        light->dirty = true;
+        const velk::test::Bytes pixels = target.draw(mesh, &stack, &options);
+        EXPECT_FALSE(light->dirty);
+        EXPECT_NEAR(target.pixel(pixels, 4, 4)[0], c.expected * 255.0f, 1.0f);
+    }
+    delete mesh;
+    expectNoGLError("falloff draws");
 }
 
 }  // namespace
