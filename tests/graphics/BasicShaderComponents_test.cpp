@@ -2,11 +2,13 @@
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/ShaderComponentAlpha.h"
 #include "engine/graphics/shader/ShaderComponentMVP.h"
+#include "engine/graphics/shader/ShaderComponentText.h"
 #include "engine/graphics/shader/ShaderComponentTexture.h"
 #include "engine/graphics/shader/ShaderComponentTint.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +49,20 @@ const std::string MVP_DECLARATIONS =
     "uniform mat4 projectionMat;\n"
     "uniform mat4 MVP;\n";
 
+const std::string TEXT_DECLARATIONS =
+    "#define SHADER_COMPONENT_TEXT\n"
+    "#ifndef TEXTURE_COMPONENT\n"
+    "uniform sampler2D textureSampler[5];\n"
+    "uniform int numTextures;\n"
+    "#endif\n"
+    "uniform vec3 textColor;\n";
+
+const std::string TEXT_BODY =
+    "vec4 textModFrag = vec4(0, 0, 0, 0);\n"
+    "if(numTextures > 0){\n"
+    "textModFrag = vec4(textColor.rgb, texture(textureSampler[0], fragUV).r);\n"
+    "}\n";
+
 struct ComponentTexts {
     const char* name;
     std::function<ShaderComponent*(ComponentShaderBase*)> make;
@@ -85,6 +101,10 @@ TEST(BasicShaderComponents, TextsAtTheFivePlaces) {
          "", "",
          "// multiply alpha\n"
          "outColor.w *= alpha;\n"},
+        {"Text", [](ComponentShaderBase* s) { return new ShaderComponentText(s); },
+         "#define SHADER_COMPONENT_TEXT\n",
+         TEXT_DECLARATIONS,
+         "", TEXT_BODY, "outColor *= textModFrag;\n"},
     };
     for (const ComponentTexts& row : table) {
         SCOPED_TRACE(row.name);
@@ -210,6 +230,73 @@ TEST(BasicShaderComponents, BackgroundShaderTextsByteForByte) {
     EXPECT_EQ(fragment.size(), 1173u);
     EXPECT_EQ(std::count(vertex.begin(), vertex.end(), '\n'), 23);  // 24 lines
     EXPECT_EQ(std::count(fragment.begin(), fragment.end(), '\n'), 47);  // 48 lines
+}
+
+// The text shader's components, text then MVP, as the ready-made text shader lists
+// them (that one needs a context to build, so the same list is assembled here).
+TEST(BasicShaderComponents, TextShaderTextsByteForByte) {
+    const std::string vertex = joinLines({
+        "#version 150\n",
+        "in vec3 aVertexPosition;\n",
+        "in vec4 aVertexColor;\n",
+        "in vec3 aVertexNormals;\n",
+        "in vec2 aVertexUVs;\n",
+        "out vec3 fragVert;\n",
+        "out vec3 fragNormal;\n",
+        "out vec4 fragColor;\n",
+        "out vec2 fragUV;\n",
+        "#define SHADER_COMPONENT_TEXT\n",
+        MVP_DECLARATIONS,
+        "void main(){\n",
+        "\tfragVert= aVertexPosition;\n",
+        "\tfragNormal = aVertexNormals;\n",
+        "\tfragColor= aVertexColor;\n",
+        "\tfragUV = aVertexUVs;\n",
+        "\tgl_Position = MVP * vec4(aVertexPosition, 1.0);\n",
+        "}",
+    });
+    const std::string fragment = joinLines({
+        "#version 150\n",
+        "in vec3 fragVert;\n",
+        "in vec3 fragNormal;\n",
+        "in vec4 fragColor;\n",
+        "in vec2 fragUV;\n",
+        "out vec4 outColor;\n",
+        TEXT_DECLARATIONS,
+        MVP_DECLARATIONS,
+        "void main(){\n",
+        "vec4 modFrag = fragColor;\n",
+        TEXT_BODY,
+        "outColor = vec4(1);\n",
+        "outColor *= textModFrag;\n",
+        "}",
+    });
+    ComponentShaderBase shader(false);
+    auto* text = new ShaderComponentText(&shader);
+    shader.components.push_back(text);
+    shader.components.push_back(new ShaderComponentMVP(&shader));
+    shader.compileShader();
+    EXPECT_EQ(shader.vertSource, vertex);
+    EXPECT_EQ(shader.fragSource, fragment);
+    EXPECT_EQ(vertex.size(), 500u);
+    EXPECT_EQ(fragment.size(), 592u);
+    EXPECT_EQ(std::count(vertex.begin(), vertex.end(), '\n'), 21);  // 22 lines
+    EXPECT_EQ(std::count(fragment.begin(), fragment.end(), '\n'), 25);  // 26 lines
+
+    // Black until a colour is set; no locations before a load.
+    for (float channel : text->color) EXPECT_EQ(channel, 0.f);
+    for (GLint location : {text->numTexturesLocation, text->textColorLocation, text->textureSamplerLocation}) {
+        EXPECT_EQ(location, -1);
+    }
+    // setColor marks the component and its shader for upload.
+    shader.dirty = false;
+    text->dirty = false;
+    text->setColor(0.25f, 0.5f, 1.f);
+    EXPECT_EQ(text->color[0], 0.25f);
+    EXPECT_EQ(text->color[1], 0.5f);
+    EXPECT_EQ(text->color[2], 1.f);
+    EXPECT_TRUE(text->dirty);
+    EXPECT_TRUE(shader.dirty);
 }
 
 }  // namespace

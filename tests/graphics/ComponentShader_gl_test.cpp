@@ -5,6 +5,8 @@
 #include "engine/graphics/shader/ShaderComponent.h"
 #include "engine/graphics/shader/ShaderComponentAlpha.h"
 #include "engine/graphics/shader/ShaderComponentMVP.h"
+#include "engine/graphics/shader/ShaderComponentText.h"
+#include "engine/graphics/shader/ComponentShaderText.h"
 #include "engine/graphics/shader/ShaderComponentTexture.h"
 #include "engine/graphics/shader/ShaderComponentTint.h"
 #include "engine/core/MatrixStack.h"
@@ -121,6 +123,19 @@ const std::vector<Combination>& combinations() {
              texture->alphaDiscardThreshold = 0.5f;
              s->components.push_back(texture);
          }},
+        // the text shader
+        {"Text, MVP",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentText(s));
+             s->components.push_back(new ShaderComponentMVP(s));
+         }},
+        // a texture mixed in before the text colouring: the declarations appear once
+        {"MVP, Texture, Text",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentTexture(s));
+             s->components.push_back(new ShaderComponentText(s));
+         }},
     };
     return table;
 }
@@ -236,6 +251,66 @@ TEST_F(ComponentShaderGL, FailedLinkLeavesNoProgramAndNoGLError) {
     EXPECT_FALSE(mvp->loaded);
     EXPECT_TRUE(mvp->dirty);
     expectNoGLError("unload");
+}
+
+TEST_F(ComponentShaderGL, TextShaderIsBuiltLoadedAndUploadsEveryDraw) {
+    auto* shader = new ComponentShaderText();
+    ASSERT_EQ(shader->components.size(), 2u);
+    EXPECT_EQ(shader->components[0], shader->textComponent);
+    auto* mvp = dynamic_cast<ShaderComponentMVP*>(shader->components[1]);
+    ASSERT_NE(mvp, nullptr);
+    EXPECT_TRUE(shader->autoRelease);
+    EXPECT_TRUE(shader->loaded);
+    EXPECT_TRUE(shader->isCompiled);
+    ASSERT_NE(shader->programId, 0u);
+    ShaderComponentText* text = shader->textComponent;
+    EXPECT_TRUE(text->loaded);
+    EXPECT_TRUE(mvp->loaded);
+    for (GLint location : {text->numTexturesLocation, text->textColorLocation, text->textureSamplerLocation,
+                           mvp->mvpLocation}) {
+        EXPECT_GE(location, 0);
+    }
+
+    auto matrix = [&](GLint location) {
+        glm::mat4 m(0.f);
+        glGetUniformfv(shader->programId, location, glm::value_ptr(m));
+        return m;
+    };
+    auto colour = [&] {
+        glm::vec3 c(-1.f);
+        glGetUniformfv(shader->programId, text->textColorLocation, glm::value_ptr(c));
+        return c;
+    };
+    MatrixStack stack;
+    stack.applyMatrix(glm::scale(glm::mat4(1.f), glm::vec3(2.f, 3.f, 1.f)));
+    glUseProgram(shader->programId);
+    shader->clean(&stack, nullptr, nullptr);
+    EXPECT_EQ(colour(), glm::vec3(0.f));
+    EXPECT_EQ(uniformInt(shader->programId, text->numTexturesLocation), 0);  // not a mesh
+    EXPECT_FALSE(shader->dirty);
+
+    // The next glyph's matrices arrive although nothing raised the shader's flag.
+    stack.resetCurrentMatrix();
+    stack.applyMatrix(glm::translate(glm::mat4(1.f), glm::vec3(4.f, 0.f, 0.f)));
+    shader->clean(&stack, nullptr, nullptr);
+    EXPECT_EQ(matrix(mvp->mvpLocation), stack.currentModelMatrix);
+
+    text->setColor(0.25f, 0.5f, 0.75f);
+    EXPECT_TRUE(shader->dirty);
+    shader->clean(&stack, nullptr, nullptr);
+    EXPECT_EQ(colour(), glm::vec3(0.25f, 0.5f, 0.75f));
+
+    // The colour survives unload and load.
+    glUseProgram(0);
+    shader->unload();
+    shader->load();
+    ASSERT_NE(shader->programId, 0u);
+    glUseProgram(shader->programId);
+    shader->clean(&stack, nullptr, nullptr);
+    EXPECT_EQ(colour(), glm::vec3(0.25f, 0.5f, 0.75f));
+    glUseProgram(0);
+    expectNoGLError("text shader");
+    shader->release();
 }
 
 class ComponentShaderProgram : public GLTest {

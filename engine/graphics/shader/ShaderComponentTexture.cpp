@@ -59,6 +59,11 @@ std::string ShaderComponentTexture::getFragmentBody() {
 std::string ShaderComponentTexture::getOutColorMod() { return OUT_COLOR + " *= modFrag" + GLSL_LINE_END; }
 
 void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
+    bindTextures(numTexturesLocation, textureSamplerLocation, node);
+}
+
+void ShaderComponentTexture::bindTextures(GLint numTexturesLocation, GLint textureSamplerLocation,
+                                          NodeRenderable* node) {
     auto* mesh = dynamic_cast<MeshInterface*>(node);
     if (mesh == nullptr) {
         glUniform1i(numTexturesLocation, 0);

@@ -30,6 +30,8 @@ public:
     // Binds texture i of a drawn MeshInterface on unit i and points sampler i at it;
     // anything else gets numTextures 0 and no binding.
     void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+    // That binding, shared with the text component, into the given locations.
+    static void bindTextures(GLint numTexturesLocation, GLint textureSamplerLocation, NodeRenderable* node);
     // Every draw: marks itself and the shader dirty, uploads, clears its own flag.
     void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 };
