@@ -4,7 +4,10 @@
 #include "engine/graphics/shader/GLSLVocabulary.h"
 #include "engine/graphics/shader/ShaderComponent.h"
 #include "engine/graphics/shader/ShaderComponentAlpha.h"
+#include "engine/graphics/shader/ShaderComponentDepth.h"
+#include "engine/graphics/shader/ShaderComponentHsv.h"
 #include "engine/graphics/shader/ShaderComponentMVP.h"
+#include "engine/graphics/shader/ShaderComponentNormals.h"
 #include "engine/graphics/shader/ShaderComponentText.h"
 #include "engine/graphics/shader/ComponentShaderText.h"
 #include "engine/graphics/shader/ShaderComponentTexture.h"
@@ -136,6 +139,24 @@ const std::vector<Combination>& combinations() {
              s->components.push_back(new ShaderComponentTexture(s));
              s->components.push_back(new ShaderComponentText(s));
          }},
+        // logo splash scenes
+        {"MVP, Texture, Hsv",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentTexture(s));
+             s->components.push_back(new ShaderComponentHsv(s, 0.f, 1.f, 1.f));
+         }},
+        // the scene base's depth and normals passes
+        {"MVP, Depth",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentDepth(s));
+         }},
+        {"MVP, Normals",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentNormals(s));
+         }},
     };
     return table;
 }
@@ -225,6 +246,47 @@ TEST_F(ComponentShaderGL, BackgroundShaderUploadsReadBack) {
     shader.clean(&stack, nullptr, nullptr);
     EXPECT_EQ(matrix(mvp->mvpLocation), projection * view);
     expectNoGLError("background uploads");
+}
+
+// The HSV uniforms as uploaded: hue reduced into (.., 1] and stored back, the setters
+// reaching the program at the next clean.
+TEST_F(ComponentShaderGL, HsvUploadsReadBack) {
+    ComponentShaderBase shader(false);
+    auto* hsv = new ShaderComponentHsv(&shader, 2.5f, 0.75f, 0.5f);
+    // The texture component makes the colour depend on the mesh, so that no uniform
+    // folds away.
+    shader.components = {new ShaderComponentMVP(&shader), new ShaderComponentTexture(&shader), hsv};
+    shader.compileShader();
+    shader.load();
+    ASSERT_NE(shader.programId, 0u);
+    EXPECT_EQ(hsv->hueLocation, glGetUniformLocation(shader.programId, "hue"));
+    EXPECT_EQ(hsv->saturationLocation, glGetUniformLocation(shader.programId, "saturation"));
+    EXPECT_EQ(hsv->valueLocation, glGetUniformLocation(shader.programId, "value"));
+    for (GLint location : {hsv->hueLocation, hsv->saturationLocation, hsv->valueLocation}) EXPECT_GE(location, 0);
+
+    MatrixStack stack;
+    glUseProgram(shader.programId);
+    shader.clean(&stack, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, hsv->hueLocation), 0.5f);
+    EXPECT_FLOAT_EQ(hsv->hue, 0.5f);
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, hsv->saturationLocation), 0.75f);
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, hsv->valueLocation), 0.5f);
+
+    // Exactly 1 and anything below stay as they are.
+    for (float hue : {1.0f, -1.75f, 0.0f}) {
+        hsv->hue = hue;
+        hsv->makeDirty();
+        shader.clean(&stack, nullptr, nullptr);
+        EXPECT_EQ(uniformFloat(shader.programId, hsv->hueLocation), hue);
+        EXPECT_EQ(hsv->hue, hue);
+    }
+
+    hsv->setSaturation(0.125f);
+    hsv->setValue(0.25f);
+    shader.clean(&stack, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, hsv->saturationLocation), 0.125f);
+    EXPECT_FLOAT_EQ(uniformFloat(shader.programId, hsv->valueLocation), 0.25f);
+    expectNoGLError("hsv uploads");
 }
 
 TEST_F(ComponentShaderGL, FailedLinkLeavesNoProgramAndNoGLError) {
