@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -279,6 +281,16 @@ TEST_F(ComponentShaderGL, HsvUploadsReadBack) {
         shader.clean(&stack, nullptr, nullptr);
         EXPECT_EQ(uniformFloat(shader.programId, hsv->hueLocation), hue);
         EXPECT_EQ(hsv->hue, hue);
+    }
+
+    // Too large for subtracting 1 to change it: still whole turns off; not finite: no shift.
+    for (auto [hue, uploaded] : {std::pair{1.0e9f, 1.0f}, std::pair{4194304.5f, 0.5f},
+                                 std::pair{HUGE_VALF, 0.0f}, std::pair{std::nanf(""), 0.0f}}) {
+        hsv->hue = hue;
+        hsv->makeDirty();
+        shader.clean(&stack, nullptr, nullptr);
+        EXPECT_EQ(uniformFloat(shader.programId, hsv->hueLocation), uploaded) << hue;
+        EXPECT_EQ(hsv->hue, uploaded) << hue;
     }
 
     hsv->setSaturation(0.125f);

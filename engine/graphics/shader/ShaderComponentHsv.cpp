@@ -3,6 +3,8 @@
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/GLSLVocabulary.h"
 
+#include <cmath>
+
 ShaderComponentHsv::ShaderComponentHsv(ComponentShaderBase* shader, float hue, float saturation, float value)
     : ShaderComponent(shader), hue(hue), saturation(saturation), value(value) {}
 
@@ -68,7 +70,14 @@ std::string ShaderComponentHsv::getOutColorMod() {
 }
 
 void ShaderComponentHsv::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
-    while (hue > 1.0f) hue -= 1.0f;
+    // Whole turns off, into (0, 1], as subtracting 1 while above 1 would; fmod keeps
+    // that exact and finite for hues too large for the subtraction to change them.
+    if (!std::isfinite(hue)) {
+        hue = 0.0f;
+    } else if (hue > 1.0f) {
+        hue = std::fmod(hue, 1.0f);
+        if (hue == 0.0f) hue = 1.0f;
+    }
     glUniform1f(hueLocation, hue);
     glUniform1f(saturationLocation, saturation);
     glUniform1f(valueLocation, value);

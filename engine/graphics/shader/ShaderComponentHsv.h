@@ -10,7 +10,8 @@
 
 class ShaderComponentHsv : public ShaderComponent {
 public:
-    // Reduced into (.., 1] at each upload; the shader wraps it round the circle anyway.
+    // Reduced into (.., 1] at each upload (a hue that is not finite becomes 0); the
+    // shader wraps it round the circle anyway.
     float hue;
     float saturation;
     float value;
