@@ -7,7 +7,7 @@ libglfw3-dev libglew-dev libfreetype-dev libbullet-dev libopenal-dev libsndfile1
 libjsoncpp-dev libstb-dev libtinyobjloader-dev libglm-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libgl1-mesa-dri xvfb xauth xdotool x11-utils imagemagick sox
-fonts-open-sans fonts-dejavu-core"
+fonts-open-sans fonts-dejavu-core fonts-liberation2 libxrandr-dev"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

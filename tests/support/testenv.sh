@@ -6,6 +6,8 @@
 # reads the build's own config (silent) unless a test chose another.
 state=$1; mode=$2; shift 2
 unset DISPLAY WAYLAND_DISPLAY
+# OpenAL Soft's own variables (ALSOFT_DRIVERS above all) override any config file.
+for v in $(env | sed -n 's/^\(ALSOFT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
 if [ "$mode" = display ] && [ -s "$state/display" ]; then
     DISPLAY=$(cat "$state/display"); export DISPLAY
 fi
