@@ -4,7 +4,7 @@
 #include "engine/core/Mouse.h"
 #include "engine/core/Velk.h"
 
-#include "PrivateDisplay.h"
+#include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 
 #include <GL/glew.h>

@@ -3,7 +3,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Velk.h"
 
-#include "PrivateDisplay.h"
+#include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 
 #include <GL/glew.h>
