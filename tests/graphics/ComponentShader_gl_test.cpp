@@ -5,9 +5,11 @@
 #include "engine/graphics/shader/ShaderComponent.h"
 #include "engine/graphics/shader/ShaderComponentAlpha.h"
 #include "engine/graphics/shader/ShaderComponentDepth.h"
+#include "engine/graphics/shader/ShaderComponentDiffuse.h"
 #include "engine/graphics/shader/ShaderComponentHsv.h"
 #include "engine/graphics/shader/ShaderComponentMVP.h"
 #include "engine/graphics/shader/ShaderComponentNormals.h"
+#include "engine/graphics/shader/ShaderComponentPhong.h"
 #include "engine/graphics/shader/ShaderComponentText.h"
 #include "engine/graphics/shader/ComponentShaderText.h"
 #include "engine/graphics/shader/ShaderComponentTexture.h"
@@ -158,6 +160,39 @@ const std::vector<Combination>& combinations() {
          [](ComponentShaderBase* s) {
              s->components.push_back(new ShaderComponentMVP(s));
              s->components.push_back(new ShaderComponentNormals(s));
+         }},
+        // the maker splash scene's logo
+        {"MVP, Texture, Diffuse, Hsv",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentTexture(s));
+             s->components.push_back(new ShaderComponentDiffuse(s));
+             s->components.push_back(new ShaderComponentHsv(s, 0.f, 1.f, 1.f));
+         }},
+        {"MVP, Diffuse",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentDiffuse(s));
+         }},
+        {"MVP, Texture, Phong",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentTexture(s));
+             s->components.push_back(new ShaderComponentPhong(s));
+         }},
+        // both lighting components share the guarded light block, in either order and
+        // with the projection declared after them
+        {"MVP, Diffuse, Phong",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentMVP(s));
+             s->components.push_back(new ShaderComponentDiffuse(s));
+             s->components.push_back(new ShaderComponentPhong(s));
+         }},
+        {"Phong, Diffuse, MVP",
+         [](ComponentShaderBase* s) {
+             s->components.push_back(new ShaderComponentPhong(s));
+             s->components.push_back(new ShaderComponentDiffuse(s));
+             s->components.push_back(new ShaderComponentMVP(s));
          }},
     };
     return table;

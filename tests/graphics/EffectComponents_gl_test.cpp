@@ -12,6 +12,7 @@
 #include "engine/graphics/shader/ShaderComponentHsv.h"
 #include "engine/graphics/shader/ShaderComponentNormals.h"
 #include "OffscreenTarget.h"
+#include "ShaderTestComponents.h"
 #include "support/GLContext.h"
 
 #include <glm/glm.hpp>
@@ -26,24 +27,9 @@
 namespace {
 
 using velk::test::Bytes;
+using velk::test::ClipW;
 using velk::test::GLTest;
 using velk::test::OffscreenTarget;
-
-// Writes the vertex colour, with the position scaled by w and w as its clip-space w,
-// so gl_FragCoord.w is 1/w over the whole target.
-class ClipW : public ShaderComponent {
-public:
-    ClipW(ComponentShaderBase* shader, float w) : ShaderComponent(shader), w(std::to_string(w)) {}
-    std::string getVertexDeclarations() override { return ""; }
-    std::string getFragmentDeclarations() override { return ""; }
-    std::string getVertexBody() override {
-        return "gl_Position = vec4(aVertexPosition * " + w + ", " + w + ");\n";
-    }
-    std::string getFragmentBody() override { return ""; }
-    std::string getOutColorMod() override { return "outColor = modFrag;\n"; }
-    void configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) override {}
-    std::string w;
-};
 
 // A full-target quad of one colour and one normal.
 class Quad : public MeshInterface {

@@ -153,7 +153,7 @@ TEST_F(ShaderGL, FailedLinkPrintsItsLogAndLeavesNoProgram) {
     expectNoGLError("unload after failed link");
 }
 
-TEST_F(ShaderGL, FailedStagePrintsTheReportAndLeavesNoGLError) {
+TEST_F(ShaderGL, FailedStagePrintsTheReportAndLeavesNoProgram) {
     const std::string badVertex = "#version 150\nvoid main(){ this is not glsl }";
     Shader shader(badVertex, PLAIN_FRAGMENT, false);
     testing::internal::CaptureStdout();
@@ -165,9 +165,16 @@ TEST_F(ShaderGL, FailedStagePrintsTheReportAndLeavesNoGLError) {
     EXPECT_GT(printed.size(), head.size() + 1);  // the compiler's log follows
     EXPECT_EQ(printed.back(), '\n');
     EXPECT_TRUE(shader.loaded);
+    // The fragment stage alone would link; no program is built from it.
+    EXPECT_EQ(shader.programId, 0u);
+    EXPECT_EQ(shader.aVertexPositionLocation, -1);
+    EXPECT_EQ(shader.numLightsLocation, -1);
     // The failed stage was never attached, detached or deleted: no error is pending.
     expectNoGLError("failed compile");
+    testing::internal::CaptureStdout();
     shader.unload();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "not actually a shader?\n\n");
+    EXPECT_FALSE(shader.loaded);
     expectNoGLError("unload after failed compile");
 }
 
@@ -181,6 +188,7 @@ TEST_F(ShaderGL, MissingFileIsReportedWithItsName) {
     EXPECT_NE(printed.find(dir.file("absent.vert")), std::string::npos);
     EXPECT_NE(printed.find(dir.file("absent.frag")), std::string::npos);
     EXPECT_TRUE(shader.loaded);
+    EXPECT_EQ(shader.programId, 0u);
     expectNoGLError("missing file");
     testing::internal::CaptureStdout();
     shader.unload();

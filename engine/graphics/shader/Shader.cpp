@@ -6,6 +6,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -106,27 +107,10 @@ void Shader::load() {
         stages.push_back(compileStage(GL_GEOMETRY_SHADER, geomSource.data(), static_cast<int>(geomSource.size())));
     }
 
-    programId = glCreateProgram();
-    // A stage that failed to compile names no object: it is left out of the program.
-    for (GLuint stage : stages) {
-        if (stage != FAILED_STAGE) glAttachShader(programId, stage);
-    }
-    glLinkProgram(programId);
-
-    GLint linked = GL_FALSE;
-    glGetProgramiv(programId, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        std::string log = infoLog(programId, true);
-        glDeleteProgram(programId);
-        programId = 0;  // never leave a deleted name for a drawer to use
-        std::cout << log << std::flush;
-    } else {
-        // Vertex and fragment only: a geometry stage stays attached, already marked for
-        // deletion below, and goes when the program is deleted.
-        for (std::size_t i = 0; i < 2; ++i) {
-            if (stages[i] != FAILED_STAGE) glDetachShader(programId, stages[i]);
-        }
-    }
+    const bool allCompiled = std::find(stages.begin(), stages.end(), FAILED_STAGE) == stages.end();
+    // Mesa would link the remaining stages alone and draw garbage: a stage that did not
+    // compile leaves no program, as a failed link does.
+    programId = allCompiled ? linkProgram(stages) : 0;
     for (GLuint stage : stages) {
         if (stage != FAILED_STAGE) glDeleteShader(stage);
     }
@@ -142,6 +126,26 @@ void Shader::load() {
         numLightsLocation = -1;
     }
     loaded = true;
+}
+
+GLuint Shader::linkProgram(const std::vector<GLuint>& stages) {
+    GLuint program = glCreateProgram();
+    for (GLuint stage : stages) glAttachShader(program, stage);
+    glLinkProgram(program);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        std::string log = infoLog(program, true);
+        glDeleteProgram(program);
+        std::cout << log << std::flush;
+        return 0;  // never leave a deleted name for a drawer to use
+    }
+    // Vertex and fragment only: a geometry stage stays attached, marked for deletion
+    // by the caller, and goes when the program is deleted.
+    glDetachShader(program, stages[0]);
+    glDetachShader(program, stages[1]);
+    return program;
 }
 
 void Shader::unload() {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class MatrixStack;
 class RenderOptions;
@@ -25,7 +26,8 @@ public:
     GLint aVertexColorLocation = -1;
     GLint aVertexNormalsLocation = -1;
     GLint aVertexUVsLocation = -1;
-    // 0 until loaded, after unloading, and after a failed link (nothing draws with 0).
+    // 0 until loaded, after unloading, and after a failed compile or link (nothing
+    // draws with 0).
     GLuint programId = 0;
     bool hasGeometryShader = false;
     bool dirty = false;
@@ -55,8 +57,8 @@ public:
                     const std::string& geometrySource);
 
     // Builds the program from the current texts; compile and link failures are
-    // printed on standard output and leave the shader loaded (with programId 0
-    // after a failed link).
+    // printed on standard output and leave the shader loaded with programId 0: a
+    // stage that does not compile fails the whole program.
     void load() override;
     // Deletes the program; prints "not actually a shader?" when there is none.
     void unload() override;
@@ -76,6 +78,8 @@ public:
 
 private:
     void deleteProgram();
+    // Links the compiled stages; prints the log and returns 0 when the link fails.
+    static GLuint linkProgram(const std::vector<GLuint>& stages);
 };
 
 namespace velk {
