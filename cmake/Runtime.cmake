@@ -14,13 +14,22 @@ endforeach()
 add_custom_target(runtime_assets ALL DEPENDS ${VELK_STAGED_ASSETS})
 file(MAKE_DIRECTORY ${VELK_RUNTIME_DIR}/data)
 
-# The engine's font, copied from the installed package (fonts-open-sans).
-set(VELK_ENGINE_FONT /usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf)
-set(VELK_ENGINE_FONT_COPY "${VELK_RUNTIME_DIR}/assets/engine basics/OpenSans-Regular.ttf")
-add_custom_command(OUTPUT ${VELK_ENGINE_FONT_COPY}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELK_ENGINE_FONT} ${VELK_ENGINE_FONT_COPY}
-    DEPENDS ${VELK_ENGINE_FONT}
-    COMMENT "Copying the engine's font"
-    VERBATIM)
-add_custom_target(velk_engine_font DEPENDS ${VELK_ENGINE_FONT_COPY})
-add_dependencies(runtime_assets velk_engine_font)
+# velk_stage_font(<target> <installed font> <path under the run-time folder>)
+# Copies a font from an installed Debian package into the run-time folder.
+function(velk_stage_font target source destination)
+    set(copy "${VELK_RUNTIME_DIR}/${destination}")
+    add_custom_command(OUTPUT ${copy}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${copy}
+        DEPENDS ${source}
+        COMMENT "Copying ${destination}"
+        VERBATIM)
+    add_custom_target(${target} DEPENDS ${copy})
+    add_dependencies(runtime_assets ${target})
+endfunction()
+
+# The engine's font (fonts-open-sans), the substitute of every font asset.
+velk_stage_font(velk_engine_font /usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf
+    "assets/engine basics/OpenSans-Regular.ttf")
+# The content's typewriter face "COURIER" (fonts-liberation2, metric-compatible with Courier).
+velk_stage_font(velk_courier_font /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf
+    "assets/fonts/LiberationMono-Regular.ttf")

@@ -1,6 +1,8 @@
 #include "engine/core/Config.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/JsonEntry.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <GLFW/glfw3.h>
@@ -10,26 +12,6 @@
 #include <sstream>
 
 Config velk::config;
-
-namespace {
-
-[[noreturn]] void badValue(const std::string& path, const std::string& key, const std::string& why) {
-    velk::fatal(path + ": " + key + " " + why);
-}
-
-// Reads one member with the library's conversions; a conversion the library refuses
-// (wrong type, out of range) is a fatal content error naming the key.
-template <typename T, typename Convert>
-T readMember(const std::string& path, const std::string& key, const Json::Value& object,
-             const char* member, const Json::Value& fallback, Convert convert) {
-    try {
-        return convert(object.get(member, fallback));
-    } catch (const Json::Exception& e) {
-        badValue(path, key, std::string("has the wrong type or range (") + e.what() + ")");
-    }
-}
-
-}  // namespace
 
 void Config::load(const std::string& path) {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -46,31 +28,24 @@ void Config::load(const std::string& path) {
         save(path);
     }
     FileUtils::createFileIfMissing(path);
-    const std::string text = FileUtils::readFile(path);
 
-    Json::Value root;
-    Json::Reader reader;
-    if (!reader.parse(text, root)) {
-        Log::error("JSON parse failed: " + reader.getFormattedErrorMessages());
+    Json::Value document;
+    std::string message;
+    if (!velk::readJsonFile(path, document, message)) {
+        Log::error(message);
         return;
     }
-    if (!root.isObject() && !root.isNull()) badValue(path, "the root", "is not an object");
-    const Json::Value noResolution(Json::objectValue);
-    const Json::Value resolution = root.isNull() ? noResolution : root.get("resolution", noResolution);
-    if (!resolution.isObject() && !resolution.isNull()) badValue(path, "\"resolution\"", "is not an object");
+    const velk::JsonEntry root(document, path);
+    const velk::JsonEntry resolution = root.member("resolution");
+    resolution.requireObject();
 
-    velk::config.fullscreen = readMember<bool>(path, "\"fullscreen\"", root, "fullscreen", false,
-                                               [](const Json::Value& v) { return v.asBool(); });
-    auto asInt = [](const Json::Value& v) { return v.asInt(); };
-    velk::config.resolutionY = readMember<int>(path, "\"resolution\".\"y\"", resolution, "y", dy, asInt);
-    velk::config.resolutionX = readMember<int>(path, "\"resolution\".\"x\"", resolution, "x", dx, asInt);
-    const double fps = readMember<double>(path, "\"fps\"", root, "fps", 60.0,
-                                          [](const Json::Value& v) {
-                                              if (v.isNull()) return 0.0;  // a present null is no rate
-                                              return v.asDouble();
-                                          });
+    velk::config.fullscreen = root.boolean("fullscreen", false);
+    velk::config.resolutionY = resolution.integer("y", dy);
+    velk::config.resolutionX = resolution.integer("x", dx);
+    // A present null is no rate: it reads as 0 and is refused below.
+    const double fps = root.number("fps", 60.0);
     // The main loop steps 1/fps apart: anything else would never run a second frame.
-    if (!(fps > 0.0) || !std::isfinite(fps)) badValue(path, "\"fps\"", "must be a positive finite number");
+    if (!(fps > 0.0) || !std::isfinite(fps)) root.fail("fps", "must be a positive finite number");
     velk::config.fps = fps;
 }
 

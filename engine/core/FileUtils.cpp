@@ -7,16 +7,20 @@
 #include <sstream>
 
 std::string FileUtils::readFile(const std::string& path) {
+    std::string text;
+    if (!tryReadFile(path, text)) text = "\tERROR: file \"" + path + "\" could not be opened for reading.\n";
+    return text;
+}
+
+bool FileUtils::tryReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in.is_open()) return false;
+    Log::info("File \"" + path + "\" opened for reading.");
     std::ostringstream buffer;
-    if (in.is_open()) {
-        Log::info("File \"" + path + "\" opened for reading.");
-        buffer << in.rdbuf();
-        Log::info("File \"" + path + "\" read.");
-    } else {
-        buffer << "\tERROR: file \"" << path << "\" could not be opened for reading.\n";
-    }
-    return buffer.str();
+    buffer << in.rdbuf();
+    text = buffer.str();
+    Log::info("File \"" + path + "\" read.");
+    return true;
 }
 
 bool FileUtils::createFileIfMissing(const std::string& path) {

@@ -10,6 +10,10 @@ namespace FileUtils {
 // "\tERROR: file \"<path>\" could not be opened for reading.\n" instead.
 std::string readFile(const std::string& path);
 
+// The whole content of the file into text; false, with text untouched, when it cannot
+// be opened for reading.
+bool tryReadFile(const std::string& path, std::string& text);
+
 // True when the file exists or was created empty; otherwise reports
 // "File \"<path>\" could not be created." through Log::error and returns false.
 bool createFileIfMissing(const std::string& path);

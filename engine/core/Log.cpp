@@ -8,16 +8,29 @@ bool Log::throwOnWarn = false;
 
 namespace {
 velk::FatalHandler fatalHandler = nullptr;
-}
+velk::LogListener logListener = nullptr;
 
-void Log::info(const std::string&) {}
+void tell(velk::LogLevel level, const std::string& message) {
+    if (logListener != nullptr) logListener(level, message);
+}
+}  // namespace
+
+void Log::info(const std::string& message) { tell(velk::LogLevel::Info, message); }
 
 void Log::warn(const std::string& message) {
+    tell(velk::LogLevel::Warning, message);
     if (throwOnWarn) velk::fatal(message);
 }
 
 void Log::error(const std::string& message) {
+    tell(velk::LogLevel::Error, message);
     if (throwOnError) velk::fatal(message);
+}
+
+velk::LogListener velk::setLogListener(LogListener listener) {
+    LogListener previous = logListener;
+    logListener = listener;
+    return previous;
 }
 
 velk::FatalHandler velk::setFatalHandler(FatalHandler handler) {

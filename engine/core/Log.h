@@ -33,4 +33,12 @@ using FatalHandler = void (*)(const std::string& text);
 // Installs a handler called by fatal() before the stop (null removes it); returns the previous one.
 FatalHandler setFatalHandler(FatalHandler handler);
 
+enum class LogLevel { Info, Warning, Error };
+using LogListener = void (*)(LogLevel level, const std::string& message);
+
+// Installs a listener that hears every message of Log before the log acts on it (null
+// removes it); returns the previous one. The log itself still prints nothing: this is the
+// seam through which tests see warnings that change nothing.
+LogListener setLogListener(LogListener listener);
+
 }  // namespace velk

@@ -1,7 +1,5 @@
 #include "engine/graphics/GlyphTexture.h"
 
-#include <GLFW/glfw3.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -23,10 +21,6 @@ GlyphTexture::GlyphTexture(const FT_Bitmap& bitmap) : Texture("", true, false, t
         }
         adoptData(pixels, PixelSource::Heap);
     }
-}
-
-GlyphTexture::~GlyphTexture() {
-    if (loaded && glfwGetCurrentContext() != nullptr) glDeleteTextures(1, &textureId);
 }
 
 void GlyphTexture::load() {

@@ -13,8 +13,6 @@ class GlyphTexture : public Texture {
 public:
     // Copies the bitmap's rows (by its pitch) into tightly packed bytes; not loaded.
     explicit GlyphTexture(const FT_Bitmap& bitmap);
-    // Deletes the GL texture it still owns while a context is current.
-    ~GlyphTexture() override;
 
     // Uploads the kept pixels as GL_R8 with mipmaps.
     void load() override;

@@ -4,6 +4,7 @@
 #include "engine/graphics/FrameBufferInterface.h"
 #include "engine/graphics/TgaWriter.h"
 
+#include <GLFW/glfw3.h>
 #include <stb_image.h>
 
 #include <cassert>
@@ -32,7 +33,12 @@ Texture::Texture(FrameBufferInterface* frameBuffer)
     load();
 }
 
-Texture::~Texture() { unloadImageData(); }
+Texture::~Texture() {
+    // The GL name goes with the texture while a context can take it, so textures made and
+    // dropped at run time do not pile up.
+    if (loaded && textureId != 0 && glfwGetCurrentContext() != nullptr) glDeleteTextures(1, &textureId);
+    unloadImageData();
+}
 
 void Texture::load() {
     if (!loaded) {
@@ -95,6 +101,8 @@ void Texture::saveImageData(const std::string& fileName) {
 
 void Texture::bufferData() {
     glBindTexture(GL_TEXTURE_2D, textureId);
+    // A file that did not decode leaves the count at 0: say which file.
+    if (channels < 1 || channels > 4) velk::fatal("Invalid number of image channels: \"" + src + "\"");
     const GLenum format = velk::textureFormatForChannels(channels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,

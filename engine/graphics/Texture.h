@@ -38,7 +38,7 @@ public:
     Texture(const std::string& src, bool storeData, bool autoRelease, bool useMipmaps);
     // A copy of the frame buffer's first attachment (rows bottom first), loaded at once.
     explicit Texture(FrameBufferInterface* frameBuffer);
-    // Frees the pixels; the GL texture is deleted by unload.
+    // Frees the pixels, and deletes the GL texture it still owns while a context is current.
     ~Texture() override;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -50,7 +50,8 @@ public:
     virtual void unloadImageData();
     virtual void saveImageData(const std::string& fileName);
 
-    // Uploads data to textureId; leaves the texture bound.
+    // Uploads data to textureId; leaves the texture bound. A channel count outside 1 to 4
+    // (an image that did not decode) is fatal: "Invalid number of image channels: \"<src>\"".
     void bufferData();
 
     // Replaces the pixels with a buffer from the given allocator (new[] for Heap).

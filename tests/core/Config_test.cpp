@@ -64,7 +64,7 @@ TEST_F(ConfigTest, PartialFilesTakeDefaultsAndAreNotRewritten) {
     }
 }
 
-TEST_F(ConfigTest, UnparsableFileIsReportedAndKeepsTheConfig) {
+TEST_F(ConfigTest, UnparsableFileIsReportedWithItsNameAndKeepsTheConfig) {
     velk::test::writeWholeFile(path, "{\"fps\": ");
     velk::config.fps = 42.0;
     Log::throwOnError = false;
@@ -73,11 +73,16 @@ TEST_F(ConfigTest, UnparsableFileIsReportedAndKeepsTheConfig) {
 
     FatalCatcher catcher;
     Log::throwOnError = true;
-    try {
-        Config::load(path);
-        ADD_FAILURE() << "no stop";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("JSON parse failed: ", 0), 0u) << e.what();
+    // An empty file, a broken one, and text after the document (which would be lost).
+    for (const char* text : {"", "{\"fps\": ", "{\"fps\": 30} {\"fps\": 10}"}) {
+        velk::test::writeWholeFile(path, text);
+        try {
+            Config::load(path);
+            ADD_FAILURE() << "no stop for " << text;
+        } catch (const FatalError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("JSON parse failed: \"" + path + "\": * Line 1, Column ", 0), 0u)
+                << e.what();
+        }
     }
     Log::throwOnError = false;
 }

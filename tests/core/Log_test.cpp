@@ -5,12 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-TEST(Log, SwitchesOffMeanNoEffectAndNoOutput) {
+std::vector<std::pair<velk::LogLevel, std::string>> heard;
+void listen(velk::LogLevel level, const std::string& message) { heard.emplace_back(level, message); }
+
+TEST(Log, SwitchesOffMeanNoEffectAndNoOutputButTheListenerHearsAll) {
     Log::throwOnError = false;
     Log::throwOnWarn = false;
+    heard.clear();
+    EXPECT_EQ(velk::setLogListener(&listen), nullptr);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Log::info("information");
@@ -18,6 +26,12 @@ TEST(Log, SwitchesOffMeanNoEffectAndNoOutput) {
     Log::error("an error");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(velk::setLogListener(nullptr), &listen);
+    Log::warn("unheard");
+    const decltype(heard) expected = {{velk::LogLevel::Info, "information"},
+                                      {velk::LogLevel::Warning, "a warning"},
+                                      {velk::LogLevel::Error, "an error"}};
+    EXPECT_EQ(heard, expected);
 }
 
 TEST(LogDeathTest, ErrorWithSwitchOnIsTheFatalStop) {

@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,13 +106,13 @@ TEST_F(GLTest, OtherChannelCountsAreFatal) {
             EXPECT_STREQ(e.what(), "Invalid number of image channels");
         }
     }
-    // A file that does not decode leaves the count at 0: the upload stops.
+    // A file that does not decode leaves the count at 0: the upload stops, naming the file.
     Texture missing("no/such/image.png", false, false, false);
     try {
         missing.load();
         ADD_FAILURE() << "a missing image was uploaded";
     } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), "Invalid number of image channels");
+        EXPECT_STREQ(e.what(), "Invalid number of image channels: \"no/such/image.png\"");
         EXPECT_EQ(missing.data, nullptr);
     }
 }
@@ -137,6 +138,14 @@ TEST_F(GLTest, LoadTwiceCreatesOneTextureAndUnloadTwiceDeletesIt) {
     texture.unload();
     EXPECT_FALSE(texture.loaded);
     expectNoGLError("unload twice");
+
+    // Destroyed while loaded, a texture deletes its GL texture too.
+    auto dropped = std::make_unique<Texture>(dir.file("a.png"), false, false, false);
+    dropped->load();
+    const GLuint droppedId = dropped->textureId;
+    ASSERT_TRUE(glIsTexture(droppedId));
+    dropped.reset();
+    EXPECT_FALSE(glIsTexture(droppedId));
 }
 
 // Without stored pixels a reload decodes the file again; with them it reads no file.

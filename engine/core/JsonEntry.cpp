@@ -1,0 +1,122 @@
+#include "engine/core/JsonEntry.h"
+
+#include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace velk {
+
+namespace {
+const Json::Value nullJson;
+
+std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
+}  // namespace
+
+JsonEntry::JsonEntry(const Json::Value& value, std::string file, std::string where)
+    : json(&value), filePath(std::move(file)), where(std::move(where)) {}
+
+JsonEntry JsonEntry::labelled(const std::string& text) const {
+    JsonEntry entry(*this);
+    entry.label = text;
+    return entry;
+}
+
+void JsonEntry::fail(const char* key, const std::string& why) const {
+    std::string place = where;
+    if (key != nullptr) place += (place.empty() ? "" : ".") + quoted(key);
+    if (place.empty()) place = "the root";
+    if (!label.empty()) place += " " + label;
+    velk::fatal(filePath + ": " + place + " " + why);
+}
+
+void JsonEntry::requireObject() const {
+    if (!json->isObject() && !json->isNull()) {
+        fail(nullptr, std::string("is ") + jsonKindName(*json) + ", not an object");
+    }
+}
+
+const Json::Value* JsonEntry::find(const char* key) const {
+    requireObject();
+    if (json->isNull()) return nullptr;
+    return json->find(key, key + std::strlen(key));
+}
+
+bool JsonEntry::has(const char* key) const { return find(key) != nullptr; }
+
+std::string JsonEntry::text(const char* key, const std::string& fallback) const {
+    const Json::Value* value = find(key);
+    if (value == nullptr) return fallback;
+    std::string result;
+    if (!jsonToText(*value, result)) fail(key, std::string("is ") + jsonKindName(*value) + ", which has no text");
+    return result;
+}
+
+std::string JsonEntry::path(const char* key, const std::string& fallback) const {
+    std::string result = text(key, fallback);
+    if (result.find('\0') != std::string::npos) fail(key, "holds a NUL character, which no file name may hold");
+    return result;
+}
+
+int JsonEntry::integer(const char* key, int fallback) const {
+    const Json::Value* value = find(key);
+    if (value == nullptr) return fallback;
+    try {
+        return value->asInt();
+    } catch (const Json::Exception&) {
+        if (value->isNumeric()) fail(key, "is " + numberToText(value->asDouble()) + ", which does not fit a 32-bit integer");
+        fail(key, std::string("is ") + jsonKindName(*value) + ", not a number");
+    }
+}
+
+bool JsonEntry::boolean(const char* key, bool fallback) const {
+    const Json::Value* value = find(key);
+    if (value == nullptr) return fallback;
+    try {
+        return value->asBool();
+    } catch (const Json::Exception&) {
+        fail(key, std::string("is ") + jsonKindName(*value) + ", not a boolean or a number");
+    }
+}
+
+double JsonEntry::number(const char* key, double fallback) const {
+    const Json::Value* value = find(key);
+    if (value == nullptr) return fallback;
+    try {
+        return value->asDouble();
+    } catch (const Json::Exception&) {
+        fail(key, std::string("is ") + jsonKindName(*value) + ", not a number");
+    }
+}
+
+float JsonEntry::floatNumber(const char* key, float fallback) const {
+    if (!has(key)) return fallback;
+    const double value = number(key, 0.0);
+    if (std::fabs(value) > FLT_MAX) fail(key, "is " + numberToText(value) + ", which does not fit a float");
+    return static_cast<float>(value);
+}
+
+JsonEntry JsonEntry::member(const char* key) const {
+    const Json::Value* value = find(key);
+    return JsonEntry(value != nullptr ? *value : nullJson, filePath,
+                     (where.empty() ? "" : where + ".") + quoted(key));
+}
+
+std::vector<JsonEntry> JsonEntry::list(const char* key) const {
+    const JsonEntry listed = member(key);
+    const Json::Value& value = listed.value();
+    std::vector<JsonEntry> elements;
+    if (value.isArray()) {
+        elements.reserve(value.size());
+        for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+            elements.emplace_back(value[i], filePath, listed.where + "[" + std::to_string(i) + "]");
+        }
+    } else if (value.isObject() && !value.empty()) {
+        listed.fail(nullptr, "is an object, not a list");
+    }
+    return elements;
+}
+
+}  // namespace velk
