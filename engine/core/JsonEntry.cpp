@@ -60,35 +60,29 @@ std::string JsonEntry::path(const char* key, const std::string& fallback) const 
     return result;
 }
 
-int JsonEntry::integer(const char* key, int fallback) const {
+template <typename T, typename Convert>
+T JsonEntry::convert(const char* key, T fallback, const char* expected, Convert conversion) const {
     const Json::Value* value = find(key);
     if (value == nullptr) return fallback;
     try {
-        return value->asInt();
+        return conversion(*value);
     } catch (const Json::Exception&) {
-        if (value->isNumeric()) fail(key, "is " + numberToText(value->asDouble()) + ", which does not fit a 32-bit integer");
-        fail(key, std::string("is ") + jsonKindName(*value) + ", not a number");
+        // Only a number out of the target's range is numeric here.
+        if (value->isNumeric()) fail(key, "is " + numberToText(value->asDouble()) + ", which does not fit " + expected);
+        fail(key, std::string("is ") + jsonKindName(*value) + ", not " + expected);
     }
+}
+
+int JsonEntry::integer(const char* key, int fallback) const {
+    return convert(key, fallback, "a 32-bit integer", [](const Json::Value& v) { return v.asInt(); });
 }
 
 bool JsonEntry::boolean(const char* key, bool fallback) const {
-    const Json::Value* value = find(key);
-    if (value == nullptr) return fallback;
-    try {
-        return value->asBool();
-    } catch (const Json::Exception&) {
-        fail(key, std::string("is ") + jsonKindName(*value) + ", not a boolean or a number");
-    }
+    return convert(key, fallback, "a boolean or a number", [](const Json::Value& v) { return v.asBool(); });
 }
 
 double JsonEntry::number(const char* key, double fallback) const {
-    const Json::Value* value = find(key);
-    if (value == nullptr) return fallback;
-    try {
-        return value->asDouble();
-    } catch (const Json::Exception&) {
-        fail(key, std::string("is ") + jsonKindName(*value) + ", not a number");
-    }
+    return convert(key, fallback, "a number", [](const Json::Value& v) { return v.asDouble(); });
 }
 
 float JsonEntry::floatNumber(const char* key, float fallback) const {

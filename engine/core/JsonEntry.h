@@ -61,6 +61,9 @@ private:
 
     // The member's value, or null when the key is absent (after requireObject).
     const Json::Value* find(const char* key) const;
+    // The member through one of the library's conversions; what it refuses stops.
+    template <typename T, typename Convert>
+    T convert(const char* key, T fallback, const char* expected, Convert conversion) const;
 };
 
 }  // namespace velk

@@ -158,7 +158,7 @@ TEST(JsonEntry, RefusedValuesStopNamingFilePlaceAndKey) {
         {[&] { arr[2].text("deep", ""); }, "dir/f.json: \"arr\"[2].\"deep\" is an array, which has no text"},
         {[&] { json.text("obj", ""); }, "dir/f.json: \"obj\" is an object, which has no text"},
         {[&] { json.integer("big", 0); }, "dir/f.json: \"big\" is 3000000000, which does not fit a 32-bit integer"},
-        {[&] { json.integer("str", 0); }, "dir/f.json: \"str\" is text, not a number"},
+        {[&] { json.integer("str", 0); }, "dir/f.json: \"str\" is text, not a 32-bit integer"},
         {[&] { json.boolean("str", false); }, "dir/f.json: \"str\" is text, not a boolean or a number"},
         {[&] { json.number("arr", 0); }, "dir/f.json: \"arr\" is an array, not a number"},
         {[&] { json.floatNumber("huge", 0); }, "dir/f.json: \"huge\" is 1.0000000000000001e+300, which does not fit a float"},

@@ -60,7 +60,7 @@ TEST_F(ContentFile, BadContentStopsNamingTheFileAndTheKey) {
         {"{\"assets\": [{\"type\": null}]}", {"\"assets\"[0].\"type\"", "\"\": invalid asset type"}},
         {"{\"assets\": [null]}", {"\"assets\"[0].\"type\"", "invalid asset type"}},
         {"{\"assets\": [{\"type\": \"font\", \"id\": \"F\", \"size\": \"24\"}]}",
-         {"\"assets\"[0].\"size\" (id \"F\") is text, not a number"}},
+         {"\"assets\"[0].\"size\" (id \"F\") is text, not a 32-bit integer"}},
         {"{\"assets\": [{\"type\": \"font\", \"id\": \"F\", \"size\": 3000000000}]}",
          {"\"size\" (id \"F\") is 3000000000, which does not fit a 32-bit integer"}},
         {"{\"assets\": [{\"type\": \"font\", \"id\": \"F\", \"size\": -1}]}",
@@ -116,7 +116,7 @@ TEST(ContentFileDeathTest, WrongShapesEndWithTheFatalStop) {
     const std::string file = dir.file("scenario.json");
     velk::test::writeWholeFile(file, "{\"assets\": [{\"type\": \"font\", \"id\": \"F\", \"size\": [1]}]}");
     EXPECT_EXIT(readContent(file), ::testing::ExitedWithCode(2),
-                "^fatal: .*scenario.json: \"assets\"\\[0\\]\\.\"size\" \\(id \"F\"\\) is an array, not a number\n$");
+                "^fatal: .*scenario.json: \"assets\"\\[0\\]\\.\"size\" \\(id \"F\"\\) is an array, not a 32-bit integer\n$");
 }
 
 TEST_F(ContentFile, FilesWithoutAssetsGiveNoneAndAnUnparsableOneOnlyReports) {
