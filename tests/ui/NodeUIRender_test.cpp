@@ -1,0 +1,160 @@
+// Elements drawn directly, read back from an off-screen buffer in window pixels: the
+// exact box of the background, its colour offsets and alpha, siblings with their own
+// colours painted in tree order, and hidden subtrees.
+#include "engine/core/MatrixStack.h"
+#include "engine/core/RenderOptions.h"
+#include "engine/graphics/OrthographicCamera.h"
+#include "engine/graphics/Plane.h"
+
+#include "UITestSupport.h"
+#include "graphics/OffscreenTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+using velk::test::Bytes;
+using velk::test::UITest;
+
+namespace {
+
+constexpr unsigned W = 128;
+constexpr unsigned H = 96;
+
+using Rgba = std::array<unsigned char, 4>;
+const Rgba CLEAR = {0, 0, 0, 0};
+const Rgba WHITE = {255, 255, 255, 255};
+const Rgba BLACK = {0, 0, 0, 255};
+const Rgba RED = {255, 0, 0, 255};
+const Rgba GREEN = {0, 255, 0, 255};
+const Rgba BLUE = {0, 0, 255, 255};
+
+struct Box {
+    int x0, y0, x1, y1;  // pixels x0..x1-1, y0..y1-1
+    bool has(unsigned x, unsigned y) const {
+        return static_cast<int>(x) >= x0 && static_cast<int>(x) < x1 && static_cast<int>(y) >= y0 &&
+               static_cast<int>(y) < y1;
+    }
+};
+
+class UIRenderTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        target = std::make_unique<velk::test::OffscreenTarget>(W, H);
+        projection = camera.getProjectionMatrix();
+        view = camera.getViewMatrix();
+        stack.setProjectionMatrix(&projection);
+        stack.setViewMatrix(&view);
+        // As the scene pass leaves it for the interface.
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    void TearDown() override {
+        target.reset();
+        UITest::TearDown();
+    }
+
+    Bytes draw() {
+        root->update(&step);
+        return target->draw(root, &stack, &options);
+    }
+
+    // Every pixel of the target against the expected picture.
+    void expectPicture(const Bytes& pixels, const std::function<Rgba(unsigned, unsigned)>& expected) {
+        int wrong = 0;
+        for (unsigned y = 0; y < H; ++y) {
+            for (unsigned x = 0; x < W; ++x) {
+                const Bytes got = target->pixel(pixels, x, y);
+                const Rgba want = expected(x, y);
+                if (!std::equal(want.begin(), want.end(), got.begin()) && wrong++ < 5) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " " << int(got[1])
+                                  << " " << int(got[2]) << " " << int(got[3]) << ", expected " << int(want[0])
+                                  << " " << int(want[1]) << " " << int(want[2]) << " " << int(want[3]);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    OrthographicCamera camera{0.f, float(W), 0.f, float(H), -1000.f, 1000.f};
+    glm::mat4 projection{1.f};
+    glm::mat4 view{1.f};
+    MatrixStack stack;
+    RenderOptions options;
+    // Made in SetUp: the buffer needs the context.
+    std::unique_ptr<velk::test::OffscreenTarget> target;
+};
+
+TEST_F(UIRenderTest, BackgroundFillsExactlyItsBoxInItsColour) {
+    NodeUI* e = place(root, 10.f, 20.f, 100.f, 40.f);
+    const Box box{10, 20, 110, 60};
+    struct Row {
+        glm::vec4 colour;
+        Rgba inside;
+    } rows[] = {
+        {{0.f, 0.f, 0.f, 1.f}, WHITE},
+        {{-1.f, -1.f, -1.f, 1.f}, BLACK},
+        {{0.f, -1.f, -1.f, 1.f}, RED},
+        {{0.f, 0.f, 0.f, 0.f}, CLEAR},
+        {{-1.f, -1.f, -1.f, 0.f}, CLEAR},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "colour " << row.colour.r << " " << row.colour.g << " " << row.colour.b
+                                        << " " << row.colour.a);
+        e->bgColor = row.colour;
+        const Bytes pixels = draw();
+        expectPicture(pixels, [&](unsigned x, unsigned y) { return box.has(x, y) ? row.inside : CLEAR; });
+    }
+    // Margins move the background in; paddings widen it.
+    e->bgColor = {0.f, 0.f, 0.f, 1.f};
+    e->setMargin(3.f);
+    e->setPadding(2.f, 4.f);
+    const Box padded{13, 23, 117, 71};
+    expectPicture(draw(), [&](unsigned x, unsigned y) { return padded.has(x, y) ? WHITE : CLEAR; });
+    expectNoGLError("drawing elements");
+}
+
+TEST_F(UIRenderTest, SiblingsKeepTheirColoursLaterOnesCoverAndHiddenSubtreesVanish) {
+    NodeUI* red = place(root, 10.f, 10.f, 40.f, 30.f);
+    red->bgColor = {0.f, -1.f, -1.f, 1.f};
+    NodeUI* green = place(root, 30.f, 20.f, 40.f, 30.f);
+    green->bgColor = {-1.f, 0.f, -1.f, 1.f};
+    NodeUI* blue = place(root, 80.f, 10.f, 40.f, 40.f);
+    blue->bgColor = {-1.f, -1.f, 0.f, 1.f};
+    NodeUI* inner = place(blue, 5.f, 5.f, 10.f, 10.f);  // white, over its parent
+    const Box redBox{10, 10, 50, 40}, greenBox{30, 20, 70, 50}, blueBox{80, 10, 120, 50}, innerBox{85, 15, 95, 25};
+
+    auto picture = [&](bool blueShown) {
+        return [=](unsigned x, unsigned y) {
+            if (blueShown && innerBox.has(x, y)) return WHITE;
+            if (blueShown && blueBox.has(x, y)) return BLUE;
+            if (greenBox.has(x, y)) return GREEN;
+            if (redBox.has(x, y)) return RED;
+            return CLEAR;
+        };
+    };
+    expectPicture(draw(), picture(true));
+
+    // A refused removal (the child is blue's, not root's) changes nothing on screen.
+    EXPECT_EQ(root->removeChild(inner), -1);
+    expectPicture(draw(), picture(true));
+
+    // Hidden: neither the element nor its children are drawn, but they are still measured.
+    blue->visible = false;
+    inner->setWidth(20.f);
+    expectPicture(draw(), picture(false));
+    EXPECT_EQ(inner->background->firstParent()->scaleVector.x, 20.f);
+    blue->visible = true;
+    const Box widerInner{85, 15, 105, 25};
+    expectPicture(draw(), [&](unsigned x, unsigned y) {
+        if (widerInner.has(x, y)) return WHITE;
+        return picture(true)(x, y);
+    });
+}
+
+}  // namespace
