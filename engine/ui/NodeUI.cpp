@@ -27,13 +27,6 @@ namespace {
 // Whether the shutdown hook that gives back the shared objects is registered.
 bool releaseRegistered = false;
 
-// The child element held by a wrapper of contents, or null.
-NodeUI* elementOf(NodeChild* wrapperEntry) {
-    auto* wrapper = dynamic_cast<Transform*>(wrapperEntry);
-    if (wrapper == nullptr || wrapper->children.empty()) return nullptr;
-    return dynamic_cast<NodeUI*>(wrapper->children.front());
-}
-
 bool allFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -209,15 +202,11 @@ void NodeUI::updateRationalHeight(NodeUI* parent) {
 }
 
 void NodeUI::updateChildrenRationalWidth(NodeUI* reference) {
-    for (size_t i = 0; i < contents->children.size(); ++i) {
-        if (NodeUI* child = elementOf(contents->children[i])) child->updateRationalWidth(reference);
-    }
+    for (NodeUI* child : childElements()) child->updateRationalWidth(reference);
 }
 
 void NodeUI::updateChildrenRationalHeight(NodeUI* reference) {
-    for (size_t i = 0; i < contents->children.size(); ++i) {
-        if (NodeUI* child = elementOf(contents->children[i])) child->updateRationalHeight(reference);
-    }
+    for (NodeUI* child : childElements()) child->updateRationalHeight(reference);
 }
 
 float NodeUI::getWidth() { return width.getSize(); }
@@ -239,28 +228,16 @@ float NodeUI::getHeight(bool includePadding, bool includeMargin) {
 }
 
 float NodeUI::autoWidth() {
-    bool any = false;
-    float largest = 0.f;
-    for (size_t i = 0; i < contents->children.size(); ++i) {
-        if (NodeUI* child = elementOf(contents->children[i])) {
-            const float w = child->getWidth(true, true);
-            largest = any ? std::max(largest, w) : w;
-            any = true;
-        }
-    }
+    const std::vector<NodeUI*> children = childElements();
+    float largest = children.empty() ? 0.f : children.front()->getWidth(true, true);
+    for (NodeUI* child : children) largest = std::max(largest, child->getWidth(true, true));
     return largest;
 }
 
 float NodeUI::autoHeight() {
-    bool any = false;
-    float largest = 0.f;
-    for (size_t i = 0; i < contents->children.size(); ++i) {
-        if (NodeUI* child = elementOf(contents->children[i])) {
-            const float h = child->getHeight(true, true);
-            largest = any ? std::max(largest, h) : h;
-            any = true;
-        }
-    }
+    const std::vector<NodeUI*> children = childElements();
+    float largest = children.empty() ? 0.f : children.front()->getHeight(true, true);
+    for (NodeUI* child : children) largest = std::max(largest, child->getHeight(true, true));
     return largest;
 }
 
@@ -299,10 +276,18 @@ int NodeUI::removeChild(NodeUI* child) {
 }
 
 void NodeUI::forEachChild(const std::function<void(NodeUI*)>& fn, bool includeSelf) {
-    for (size_t i = 0; i < contents->children.size(); ++i) {
-        if (NodeUI* child = elementOf(contents->children[i])) child->forEachChild(fn, true);
-    }
+    for (NodeUI* child : childElements()) child->forEachChild(fn, true);
     if (includeSelf) fn(this);
+}
+
+std::vector<NodeUI*> NodeUI::childElements() const {
+    std::vector<NodeUI*> elements;
+    for (NodeChild* entry : contents->children) {
+        auto* wrapper = dynamic_cast<Transform*>(entry);
+        if (wrapper == nullptr || wrapper->children.empty()) continue;
+        if (auto* element = dynamic_cast<NodeUI*>(wrapper->children.front())) elements.push_back(element);
+    }
+    return elements;
 }
 
 void NodeUI::translatePhysical(float x, float y, float z, bool relative) {

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class ComponentShaderBase;
 class MeshEntity;
@@ -171,6 +172,9 @@ public:
     void renderDirect(MatrixStack* stack, RenderOptions* options);
     void load() override;
     void unload() override;
+
+    // The child elements: the first child of each wrapper in contents, in order.
+    std::vector<NodeUI*> childElements() const;
 
 private:
     static void makeSharedShader();

@@ -4,15 +4,12 @@
 #include "engine/core/Mouse.h"
 #include "engine/core/Velk.h"
 
-#include "support/PrivateDisplay.h"
-#include "support/TestSupport.h"
+#include "support/EngineWindow.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -22,51 +19,18 @@
 
 namespace {
 
-using velk::test::readWholeFile;
-using velk::test::ScopedChdir;
-using velk::test::TempDir;
-using velk::test::writeWholeFile;
-
 class InputDriveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-        inRun = new ScopedChdir(run.path());
-        std::filesystem::create_directory("data");
-        writeWholeFile("data/config.json", R"({"resolution": {"x": 320, "y": 240}})");
-        velk::initialize("Tamboro");
-        windowId = std::to_string(glfwGetX11Window(velk::window));
-        *Keyboard::getInstance() = Keyboard();
-        *Mouse::getInstance() = Mouse();
+        ASSERT_TRUE(engine.ok()) << "Xvfb did not start";
+        windowId = engine.windowId();
         for (int i = 0; i < 3; ++i) frame();  // the events of the window's opening
     }
 
-    void TearDown() override {
-        velk::destruct();
-        delete inRun;
-    }
+    void frame() { engine.pollInput(); }
+    static void xdotool(const std::string& args) { velk::test::EngineWindow::xdotool(args); }
 
-    // One frame of the main loop as far as input goes: the sets of the last frame are
-    // emptied, then one event poll. The round trip first makes sure the server has sent
-    // everything that xdotool caused before it exited.
-    void frame() {
-        Keyboard* k = Keyboard::getInstance();
-        Mouse* m = Mouse::getInstance();
-        k->justDown.clear();
-        k->justUp.clear();
-        m->justPressed.clear();
-        m->justReleased.clear();
-        XSync(glfwGetX11Display(), False);
-        glfwPollEvents();
-    }
-
-    static void xdotool(const std::string& args) {
-        ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
-    }
-
-    velk::test::PrivateDisplay display;
-    TempDir run;
-    ScopedChdir* inRun = nullptr;
+    velk::test::EngineWindow engine{320, 240};
     std::string windowId;
 };
 

@@ -1,11 +1,15 @@
 // The element's mouse side: the events raised from the picking mark and the button
 // edges of one update, the collider and the exact picking test, and the lifetimes of
 // collider bodies and the objects all elements share.
+#include "engine/core/MatrixStack.h"
+#include "engine/core/RenderOptions.h"
+#include "engine/graphics/OrthographicCamera.h"
 #include "engine/graphics/Plane.h"
 #include "engine/graphics/TriMesh.h"
 #include "engine/graphics/shader/ComponentShaderBase.h"
 
 #include "UITestSupport.h"
+#include "graphics/OffscreenTarget.h"
 #include "physics/BulletAllocations.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -52,6 +56,20 @@ protected:
     }
 
     int bodiesInWorld() const { return world->world->getNumCollisionObjects(); }
+
+    // The pixel (x, y) of the interface drawn in window pixels into a 16 by 16 buffer.
+    velk::test::Bytes drawnAt(unsigned x, unsigned y) {
+        OrthographicCamera camera(0.f, 16.f, 0.f, 16.f, -1000.f, 1000.f);
+        const glm::mat4 projection = camera.getProjectionMatrix();
+        const glm::mat4 view = camera.getViewMatrix();
+        MatrixStack stack;
+        stack.setProjectionMatrix(&projection);
+        stack.setViewMatrix(&view);
+        RenderOptions options;
+        velk::test::OffscreenTarget target(16, 16);
+        root->update(&step);
+        return target.pixel(target.draw(root, &stack, &options), x, y);
+    }
 
     std::vector<std::string> calls;
 };
@@ -271,6 +289,9 @@ TEST_F(UIMouseTest, CollidersAndSharedObjectsLiveAsLongAsTheirHolders) {
     NodeUI* again = place(root, 1.f, 1.f, 4.f, 4.f, true);
     root->update(&step);
     EXPECT_EQ(again->background->shader, shader);
+    const velk::test::Bytes white = {255, 255, 255, 255};
+    const velk::test::Bytes red = {255, 0, 0, 255};
+    EXPECT_EQ(drawnAt(3, 3), white);
 
     // The shutdown's release: elements alive keep the old shader; new ones get a new one.
     NodeUI::releaseShared();
@@ -279,9 +300,12 @@ TEST_F(UIMouseTest, CollidersAndSharedObjectsLiveAsLongAsTheirHolders) {
     EXPECT_EQ(shader->referenceCount, 2);  // two backgrounds: root and again
     root->update(&step);                   // the collider mesh is made again
     ASSERT_NE(NodeUI::colliderMesh, nullptr);
-    NodeUI* fresh = place(root, 1.f, 1.f, 4.f, 4.f);
+    NodeUI* fresh = place(root, 8.f, 8.f, 4.f, 4.f);
+    fresh->bgColor = {0.f, -1.f, -1.f, 1.f};
     EXPECT_NE(NodeUI::bgShader, nullptr);
     EXPECT_EQ(fresh->background->shader, NodeUI::bgShader);
+    EXPECT_EQ(drawnAt(3, 3), white);
+    EXPECT_EQ(drawnAt(10, 10), red);
     EXPECT_TRUE(picks(again, 3.f, 3.f));
 }
 

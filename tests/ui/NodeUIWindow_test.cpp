@@ -2,47 +2,26 @@
 // test's own: the button edges come from the window's callbacks and the picking ray is
 // cast through the captured cursor's position, one frame behind as the interface root
 // casts it.
-#include "engine/core/Keyboard.h"
 #include "engine/core/Mouse.h"
 #include "engine/core/Step.h"
 #include "engine/core/Velk.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/ui/NodeUI.h"
 
-#include "support/PrivateDisplay.h"
-#include "support/TestSupport.h"
+#include "support/EngineWindow.h"
 
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-// Last: Xlib defines macros (None, Bool, Status) that break other headers.
-#define GLFW_EXPOSE_NATIVE_X11
-#include <GLFW/glfw3native.h>
-
 namespace {
-
-using velk::test::ScopedChdir;
-using velk::test::TempDir;
-using velk::test::writeWholeFile;
 
 class ElementOnWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-        inRun = new ScopedChdir(run.path());
-        std::filesystem::create_directory("data");
-        writeWholeFile("data/config.json", R"({"resolution": {"x": 320, "y": 240}})");
-        velk::initialize("Tamboro");
-        *Keyboard::getInstance() = Keyboard();
-        *Mouse::getInstance() = Mouse();
-
+        ASSERT_TRUE(engine.ok()) << "Xvfb did not start";
         world = new BulletWorld(glm::vec3(0.f, -9.8f, 0.f));
         root = new NodeUI(world, false);
         button = new NodeUI(world, true);
@@ -56,20 +35,12 @@ protected:
         for (int i = 0; i < 3; ++i) frame();  // the events of the window's opening
     }
 
-    void TearDown() override {
-        delete root;
-        velk::destruct();
-        delete inRun;
-    }
+    void TearDown() override { delete root; }
 
-    // One frame: last frame's edges cleared, one event poll (after a round trip, so
-    // everything xdotool caused has arrived), the update, then this frame's picking ray.
+    // One frame: the input, the update, then this frame's picking ray.
     void frame() {
-        Mouse* m = Mouse::getInstance();
-        m->justPressed.clear();
-        m->justReleased.clear();
-        XSync(glfwGetX11Display(), False);
-        glfwPollEvents();
+        engine.pollInput();
+        const Mouse* m = Mouse::getInstance();
         velk::updateStep();
         root->update(&velk::step);
         const auto x = static_cast<float>(m->x);
@@ -81,9 +52,7 @@ protected:
         for (int i = 0; i < n; ++i) frame();
     }
 
-    static void xdotool(const std::string& args) {
-        ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
-    }
+    static void xdotool(const std::string& args) { velk::test::EngineWindow::xdotool(args); }
 
     // Moves the captured cursor to (x, y) in window pixels (y up) in steps of at most 40
     // pixels, a frame after each: the pointer never leaves the window.
@@ -100,9 +69,7 @@ protected:
         frames(3);  // the ray of the last position, then its delivery
     }
 
-    velk::test::PrivateDisplay display;
-    TempDir run;
-    ScopedChdir* inRun = nullptr;
+    velk::test::EngineWindow engine{320, 240};
     BulletWorld* world = nullptr;
     NodeUI* root = nullptr;
     NodeUI* button = nullptr;
@@ -142,6 +109,13 @@ TEST_F(ElementOnWindowTest, PressAndReleaseInSeparateFramesClickPressMoveOffRele
     EXPECT_FALSE(button->isDown);
     frames(2);
     EXPECT_EQ(clicks, 1);
+
+    // The engine's shutdown gives back the objects that all elements share.
+    delete root;
+    root = nullptr;
+    engine.shutDown();
+    EXPECT_EQ(NodeUI::bgShader, nullptr);
+    EXPECT_EQ(NodeUI::colliderMesh, nullptr);
 }
 
 }  // namespace
