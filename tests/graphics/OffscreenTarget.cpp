@@ -1,6 +1,8 @@
 #include "OffscreenTarget.h"
 
+#include "engine/core/MatrixStack.h"
 #include "engine/core/Node.h"
+#include "engine/graphics/OrthographicCamera.h"
 
 #include <GL/glew.h>
 
@@ -30,6 +32,14 @@ Bytes OffscreenTarget::readBack() {
 Bytes OffscreenTarget::draw(NodeRenderable* node, MatrixStack* stack, RenderOptions* options) {
     render(node, stack, options);
     return readBack();
+}
+
+void OffscreenTarget::usePixelCamera(MatrixStack* stack) const {
+    OrthographicCamera camera(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1000.f, 1000.f);
+    const glm::mat4 projection = camera.getProjectionMatrix();
+    const glm::mat4 view = camera.getViewMatrix();
+    stack->setProjectionMatrix(&projection);
+    stack->setViewMatrix(&view);
 }
 
 Bytes OffscreenTarget::pixel(const Bytes& pixels, unsigned x, unsigned y) const {

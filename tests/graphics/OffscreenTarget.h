@@ -26,6 +26,10 @@ public:
     // render, then readBack.
     Bytes draw(NodeRenderable* node, MatrixStack* stack, RenderOptions* options);
 
+    // Puts an orthographic camera over the target's pixels (origin at the lower left,
+    // depth -1000 to 1000) into the stack: one unit is one pixel, as for the interface.
+    void usePixelCamera(MatrixStack* stack) const;
+
     // The 4 bytes of pixel (x, y) of a read-back.
     Bytes pixel(const Bytes& pixels, unsigned x, unsigned y) const;
     // count pixels of one colour.

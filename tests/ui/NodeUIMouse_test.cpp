@@ -3,7 +3,6 @@
 // collider bodies and the objects all elements share.
 #include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
-#include "engine/graphics/OrthographicCamera.h"
 #include "engine/graphics/Plane.h"
 #include "engine/graphics/TriMesh.h"
 #include "engine/graphics/shader/ComponentShaderBase.h"
@@ -59,14 +58,10 @@ protected:
 
     // The pixel (x, y) of the interface drawn in window pixels into a 16 by 16 buffer.
     velk::test::Bytes drawnAt(unsigned x, unsigned y) {
-        OrthographicCamera camera(0.f, 16.f, 0.f, 16.f, -1000.f, 1000.f);
-        const glm::mat4 projection = camera.getProjectionMatrix();
-        const glm::mat4 view = camera.getViewMatrix();
-        MatrixStack stack;
-        stack.setProjectionMatrix(&projection);
-        stack.setViewMatrix(&view);
-        RenderOptions options;
         velk::test::OffscreenTarget target(16, 16);
+        MatrixStack stack;
+        target.usePixelCamera(&stack);
+        RenderOptions options;
         root->update(&step);
         return target.pixel(target.draw(root, &stack, &options), x, y);
     }

@@ -3,7 +3,6 @@
 // colours painted in tree order, and hidden subtrees.
 #include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
-#include "engine/graphics/OrthographicCamera.h"
 #include "engine/graphics/Plane.h"
 
 #include "UITestSupport.h"
@@ -44,10 +43,7 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         target = std::make_unique<velk::test::OffscreenTarget>(W, H);
-        projection = camera.getProjectionMatrix();
-        view = camera.getViewMatrix();
-        stack.setProjectionMatrix(&projection);
-        stack.setViewMatrix(&view);
+        target->usePixelCamera(&stack);
         // As the scene pass leaves it for the interface.
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
@@ -81,9 +77,6 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    OrthographicCamera camera{0.f, float(W), 0.f, float(H), -1000.f, 1000.f};
-    glm::mat4 projection{1.f};
-    glm::mat4 view{1.f};
     MatrixStack stack;
     RenderOptions options;
     // Made in SetUp: the buffer needs the context.
