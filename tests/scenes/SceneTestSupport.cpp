@@ -12,6 +12,7 @@ std::vector<std::string> frameLog;
 std::int64_t FakeTime::micros = 0;
 std::int64_t FakeTime::calendar = 0;
 std::function<void()> FakeTime::onPoll;
+std::function<void()> FakeTime::onSwap;
 
 namespace {
 
@@ -29,6 +30,7 @@ void fakePoll() {
 void fakeSwap(GLFWwindow* window) {
     frameLog.push_back("swap");
     if (pollsWindow) glfwSwapBuffers(window);
+    if (FakeTime::onSwap) FakeTime::onSwap();
 }
 
 }  // namespace
@@ -43,6 +45,7 @@ LoopSeams::LoopSeams(bool realWindow)
     FakeTime::micros = 0;
     FakeTime::calendar = 0;
     FakeTime::onPoll = nullptr;
+    FakeTime::onSwap = nullptr;
     frameLog.clear();
     velk::config.fps = 60.0;
     velk::step = Step();
@@ -58,6 +61,7 @@ LoopSeams::~LoopSeams() {
     Game::swapBuffers = swap;
     Game::calendarTime = calendar;
     FakeTime::onPoll = nullptr;
+    FakeTime::onSwap = nullptr;
 }
 
 ProbeScene::ProbeScene(Game* game, std::string name) : Scene(game), name(std::move(name)) {}

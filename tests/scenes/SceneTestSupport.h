@@ -23,6 +23,7 @@ struct FakeTime {
     static std::int64_t micros;         // Game::clock() is micros / 1e6
     static std::int64_t calendar;       // Game::calendarTime()
     static std::function<void()> onPoll;  // runs inside the poll, before GLFW's own
+    static std::function<void()> onSwap;  // runs inside the swap, after GLFW's own
     static void set(double seconds) { micros = static_cast<std::int64_t>(seconds * 1e6 + 0.5); }
     static void advance(double seconds) { micros += static_cast<std::int64_t>(seconds * 1e6 + 0.5); }
 };

@@ -97,6 +97,14 @@ protected:
         scene = new ProbeScene(nullptr, "split");
         game = new Game({"split", scene}, false);
         scene->game = game;
+        // After a swap the back buffer's contents are undefined; here they would still
+        // be the frame's, so the swap scribbles over them to show a late read.
+        FakeTime::onSwap = [] {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(1.f, 0.f, 1.f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        };
         scene->onRender = [this](ProbeScene&, RenderOptions*) {
             ++frame;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
