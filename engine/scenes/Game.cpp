@@ -49,6 +49,8 @@ Game::Game(std::pair<std::string, Scene*> firstScene, bool showSplashScenes)
       keyboard(Keyboard::getInstance()) {
     if (GLFWwindow* window = glfwGetCurrentContext()) glfwGetWindowSize(window, &viewportWidth, &viewportHeight);
     lastFpsReportTime = clock();
+    // The logo splash scenes that showSplashScenes puts before the first scene come with
+    // their own screens; until then the first scene starts at once.
     addScene(firstScene.first, firstScene.second);
     currentSceneKey = firstScene.first;
     currentScene = firstScene.second;

@@ -209,18 +209,22 @@ TEST_F(GameGLTest, DeferredSwitchTable) {
     expectNoGLError("switches");
 }
 
-// A game that builds its first scene in its base's initialiser, handing it itself.
+// A game that builds its first scene in its base's initialiser, handing it itself; the
+// scene only stores the pointer (the sanitizer build checks that nothing more happens).
 class EarlyGame : public Game {
 public:
-    EarlyGame() : Game({"first", first = new ProbeScene(this, "first")}, false) {}
-    ProbeScene* first;
+    EarlyGame() : Game({"first", new ProbeScene(this, "first")}, false) {}
 };
 
 TEST_F(GameGLTest, AGameCanBuildItsFirstSceneBeforeItsBaseExists) {
     EarlyGame game;
-    EXPECT_EQ(game.first->game, &game);
-    EXPECT_EQ(game.currentScene, game.first);
+    ASSERT_NE(game.currentScene, nullptr);
+    EXPECT_EQ(game.currentScene->game, &game);
     EXPECT_EQ(game.currentSceneKey, "first");
+    Keyboard::getInstance()->keyDownListener(GLFW_KEY_F12);
+    game.currentScene->update(&velk::step);
+    EXPECT_TRUE(game.screenshotRequested) << "the scene reaches its game";
+    game.screenshotRequested = false;
     runFrame(game);
     EXPECT_EQ(frameLog.back(), "swap");
 }

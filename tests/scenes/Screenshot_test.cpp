@@ -227,10 +227,13 @@ TEST_F(ScreenshotTest, TheViewportIsReadClippedAndWhatCannotBeSavedIsReported) {
     EXPECT_EQ(text, "Screenshot \"data/screenshots/" + BASE + "_3.tga\" not saved");
     EXPECT_EQ(screenshots().size(), 2u) << "a partial file was left";
 
-    // No folder to write into.
+    // No folder to write into: missing, or a file in its place (unwritable even for root).
     std::filesystem::remove_all("data/screenshots");
     EXPECT_EQ(failedShot(), "Screenshot \"data/screenshots/" + BASE + ".tga\" not saved");
     EXPECT_FALSE(std::filesystem::exists("data/screenshots"));
+    writeWholeFile("data/screenshots", "not a folder");
+    EXPECT_EQ(failedShot(), "Screenshot \"data/screenshots/" + BASE + ".tga\" not saved");
+    EXPECT_EQ(readWholeFile("data/screenshots"), "not a folder");
     expectNoGLError("failed screenshots");
 }
 
