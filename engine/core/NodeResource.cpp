@@ -15,3 +15,10 @@ bool NodeResource::release() {
 bool velk::releaseResource(NodeResource* resource) {
     return resource != nullptr && resource->release();
 }
+
+bool velk::deleteUnlessHeld(NodeResource* resource) {
+    if (resource == nullptr || !resource->autoRelease) return false;
+    if (resource->referenceCount != 0 && resource->referenceCount != -1) return false;
+    delete resource;
+    return true;
+}

@@ -23,4 +23,9 @@ public:
 namespace velk {
 // The release rule on its own, for owners that drop a resource child (Transform).
 bool releaseResource(NodeResource* resource);
+// For owners that made a resource but never took a count on it (scenes and their frame
+// buffers and shaders): deletes it when nobody else holds it either (count 0 or -1 and
+// autoRelease set); otherwise it stays for its holders, whose last release deletes it.
+// Returns true when the object was deleted.
+bool deleteUnlessHeld(NodeResource* resource);
 }

@@ -1,5 +1,6 @@
 #include "engine/graphics/TgaWriter.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -15,24 +16,21 @@ bool writeAll(std::FILE* file, const unsigned char* bytes, size_t count) {
     return count == 0 || std::fwrite(bytes, 1, count, file) == count;
 }
 
-}  // namespace
+bool validImage(int width, int height, int channels, const unsigned char* pixels) {
+    return pixels != nullptr && channels >= 1 && channels <= 4 && width > 0 && height > 0 &&
+           width <= 0xffff && height <= 0xffff;
+}
 
-bool velk::writeTga(const std::string& path, int width, int height, int channels,
-                    const unsigned char* pixels) {
-    if (pixels == nullptr || channels < 1 || channels > 4 || width <= 0 || height <= 0 ||
-        width > 0xffff || height > 0xffff) {
-        return false;
-    }
-
+// Writes the whole file to an open stream and closes it; on any failure removes the
+// partial file.
+bool writeAndClose(std::FILE* file, const std::string& path, int width, int height, int channels,
+                   const unsigned char* pixels) {
     unsigned char header[18] = {};
     header[2] = channels >= 3 ? 2 : 3;  // true colour : grey
     putLittle16(header + 12, width);
     putLittle16(header + 14, height);
     header[16] = static_cast<unsigned char>(8 * channels);
     header[17] = (channels == 2 || channels == 4) ? 8 : 0;  // alpha bits, origin lower left
-
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
 
     bool ok = writeAll(file, header, sizeof header);
     const size_t rowBytes = static_cast<size_t>(width) * channels;
@@ -55,4 +53,24 @@ bool velk::writeTga(const std::string& path, int width, int height, int channels
     if (std::fclose(file) != 0) ok = false;
     if (!ok) std::remove(path.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool velk::writeTga(const std::string& path, int width, int height, int channels,
+                    const unsigned char* pixels) {
+    if (!validImage(width, height, channels, pixels)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    return writeAndClose(file, path, width, height, channels, pixels);
+}
+
+velk::NewFileResult velk::writeNewTga(const std::string& path, int width, int height, int channels,
+                                      const unsigned char* pixels) {
+    if (!validImage(width, height, channels, pixels)) return NewFileResult::Failed;
+    // "x": created exclusively (O_EXCL), so an existing file is never opened.
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file == nullptr) return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
+    return writeAndClose(file, path, width, height, channels, pixels) ? NewFileResult::Written
+                                                                      : NewFileResult::Failed;
 }

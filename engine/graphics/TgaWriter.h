@@ -14,4 +14,11 @@ namespace velk {
 bool writeTga(const std::string& path, int width, int height, int channels,
               const unsigned char* pixels);
 
+enum class NewFileResult { Written, Exists, Failed };
+
+// As writeTga, but the file is created exclusively: an existing file is left untouched
+// and reported as Exists, so a caller can pick another name without a race.
+NewFileResult writeNewTga(const std::string& path, int width, int height, int channels,
+                          const unsigned char* pixels);
+
 }  // namespace velk

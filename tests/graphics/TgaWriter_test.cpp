@@ -79,6 +79,25 @@ TEST(TgaWriter, FullDiskIsAFailure) {
     EXPECT_FALSE(velk::writeTga(path, 2, 2, 4, px));
 }
 
+// Exclusive creation: an existing file (even a dangling link to one) is left alone and
+// told apart from a failure.
+TEST(TgaWriter, NewFileNeverReplacesOne) {
+    TempDir dir;
+    const unsigned char px[16] = {1, 2, 3, 4};
+    const std::string path = dir.file("new.tga");
+    EXPECT_EQ(velk::writeNewTga(path, 2, 2, 4, px), velk::NewFileResult::Written);
+    const std::string written = readWholeFile(path);
+    EXPECT_EQ(written.substr(0, 18), header(2, 32, 8));
+    EXPECT_EQ(velk::writeNewTga(path, 1, 1, 4, px), velk::NewFileResult::Exists);
+    EXPECT_EQ(readWholeFile(path), written);
+    const std::string link = dir.file("link.tga");
+    ASSERT_EQ(symlink(dir.file("elsewhere.tga").c_str(), link.c_str()), 0);
+    EXPECT_EQ(velk::writeNewTga(link, 2, 2, 4, px), velk::NewFileResult::Exists);
+    EXPECT_NE(access(dir.file("elsewhere.tga").c_str(), F_OK), 0) << "written through a link";
+    EXPECT_EQ(velk::writeNewTga(dir.file("missing/x.tga"), 2, 2, 4, px), velk::NewFileResult::Failed);
+    EXPECT_EQ(velk::writeNewTga(dir.file("bad.tga"), 0, 2, 4, px), velk::NewFileResult::Failed);
+}
+
 // A texture built in memory, as a snapshot is (no GL needed for saving).
 class TextureSave : public ::testing::Test {
 protected:
