@@ -252,22 +252,31 @@ TEST_F(LightingDraw, PhongMatchesItsClosedFormAlsoWithTheDiffuseComponent) {
         SCOPED_TRACE(lighting == Lighting::Phong ? "Phong" : "Diffuse and Phong");
         for (const Case& c : cases) expectClosedForm(c.name, lighting, c.lights, c.materials);
     }
-    // Nothing marks the shader or the component dirty here: the lights and the
-    // materials still reach the program on every draw.
-    std::unique_ptr<ComponentShaderBase> shader = loadShader(Lighting::Phong, false);
-    Transform root;
-    std::vector<Light*> lights = placeLights(root, {FACING});
-    RenderOptions options;
-    options.shader = shader.get();
-    options.lights = &lights;
-    expectPixels(target->draw(mesh, &stack, &options), true, false, {FACING}, {});
-    EXPECT_FALSE(shader->dirty);
-    Material material(shiny.shininess, shiny.specularColor, false);
-    mesh->materials.push_back(&material);
-    expectPixels(target->draw(mesh, &stack, &options), true, false, {FACING}, {shiny});
-    lights.push_back(placeLights(root, {OBLIQUE}).front());
-    expectPixels(target->draw(mesh, &stack, &options), true, false, {FACING, OBLIQUE}, {shiny});
-    expectNoGLError("uploads every draw");
+}
+
+TEST_F(LightingDraw, LightsAndMaterialsReachTheProgramOnEveryDraw) {
+    // Without the texture component nothing marks the shader or the component dirty
+    // after the first draw: the lights and the materials still reach the program.
+    const MaterialSpec shiny{8.0f, {1.0f, 1.0f, 1.0f}};
+    for (Lighting lighting : {Lighting::Diffuse, Lighting::Phong}) {
+        const bool phong = lighting == Lighting::Phong;
+        SCOPED_TRACE(phong ? "Phong" : "Diffuse");
+        std::unique_ptr<ComponentShaderBase> shader = loadShader(lighting, false);
+        Transform root;
+        std::vector<Light*> lights = placeLights(root, {FACING});
+        RenderOptions options;
+        options.shader = shader.get();
+        options.lights = &lights;
+        expectPixels(target->draw(mesh, &stack, &options), phong, false, {FACING}, {});
+        EXPECT_FALSE(shader->dirty);
+        Material material(shiny.shininess, shiny.specularColor, false);
+        mesh->materials.push_back(&material);
+        expectPixels(target->draw(mesh, &stack, &options), phong, false, {FACING}, {shiny});
+        lights.push_back(placeLights(root, {OBLIQUE}).front());
+        expectPixels(target->draw(mesh, &stack, &options), phong, false, {FACING, OBLIQUE}, {shiny});
+        mesh->materials.clear();
+        expectNoGLError("uploads every draw");
+    }
 }
 
 TEST_F(LightingDraw, WithoutTheProjectionThereIsNoProgramAndNothingIsDrawn) {
