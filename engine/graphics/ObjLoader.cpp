@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -63,6 +64,47 @@ void checkIndices(const ObjFile& file, const std::string& path) {
     }
 }
 
+// A relative index counts back from the last line of its kind read before the face.
+// The loader turns one that reaches just before the first normal or texture
+// coordinate into -1, its own mark for "absent", so the raw indices of the face lines
+// are checked against the counts read so far.
+void checkRelativeIndices(const std::string& path) {
+    struct Reading {
+        long normals = 0;
+        long texcoords = 0;
+        long faces = 0;
+        std::string fault;
+
+        // Raw 0 means none written; positive indices are checked on the loaded arrays.
+        void check(int index, long before, const char* kind) {
+            if (!fault.empty() || index >= 0 || -static_cast<long>(index) <= before) return;
+            fault = "face " + std::to_string(faces) + " uses " + kind + " " + std::to_string(index) + " with " +
+                    std::to_string(before) + " before it";
+        }
+    } reading;
+    tinyobj::callback_t callback;
+    callback.normal_cb = [](void* data, tinyobj::real_t, tinyobj::real_t, tinyobj::real_t) {
+        ++static_cast<Reading*>(data)->normals;
+    };
+    callback.texcoord_cb = [](void* data, tinyobj::real_t, tinyobj::real_t, tinyobj::real_t) {
+        ++static_cast<Reading*>(data)->texcoords;
+    };
+    callback.index_cb = [](void* data, tinyobj::index_t* corners, int count) {
+        auto* r = static_cast<Reading*>(data);
+        ++r->faces;
+        for (int i = 0; i < count; ++i) {
+            r->check(corners[i].normal_index, r->normals, "normal");
+            r->check(corners[i].texcoord_index, r->texcoords, "texture coordinate");
+        }
+    };
+    std::ifstream in(path);
+    std::string warnings;
+    std::string error;
+    // No material reader: material libraries are not opened again.
+    tinyobj::LoadObjWithCallback(in, callback, &reading, nullptr, &warnings, &error);
+    if (!reading.fault.empty()) objFailure("OBJ file [" + path + "]: " + reading.fault);
+}
+
 Vertex cornerVertex(const tinyobj::attrib_t& attrib, const tinyobj::index_t& corner) {
     Vertex vertex;
     const auto p = static_cast<std::size_t>(corner.vertex_index) * 3;
@@ -88,9 +130,10 @@ Vertex cornerVertex(const tinyobj::attrib_t& attrib, const tinyobj::index_t& cor
 
 std::vector<velk::ObjShape> velk::parseObj(const std::string& path) {
     // The triangulation silently drops faces with some bad indices, so the faces are
-    // first checked as written; the triangulated read is checked too, as the file is
-    // read a second time.
+    // first checked as written, with their relative indices as written; the
+    // triangulated read is checked too, as the file is read once more.
     checkIndices(readObj(path, false), path);
+    checkRelativeIndices(path);
     const ObjFile file = readObj(path, true);
     checkIndices(file, path);
 

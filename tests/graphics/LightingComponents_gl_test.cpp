@@ -62,8 +62,9 @@ glm::vec3 gammaCorrected(const glm::vec3& linear) { return glm::pow(linear, glm:
 
 // The lit colour at world position f: one gamma-corrected term per light (diffuse) or
 // per light and material (Phong); cutoffs are not used here (inverse-square falloff).
+// A zero normal faces no light: ambient only.
 glm::vec3 closedForm(bool phong, const std::vector<LightSpec>& lights, const std::vector<MaterialSpec>& materials,
-                     const glm::vec3& f) {
+                     const glm::vec3& f, const glm::vec3& normal) {
     const glm::vec3 c(SURFACE);
     glm::vec3 sum(0.0f);
     for (const LightSpec& light : lights) {
@@ -78,7 +79,7 @@ glm::vec3 closedForm(bool phong, const std::vector<LightSpec>& lights, const std
             attenuation = 1.0f / (1.0f + light.attenuation * d * d);
         }
         const glm::vec3 ambient = light.ambientCoefficient * c * light.intensities;
-        const float lambert = std::max(0.0f, glm::dot(NORMAL, toLight));
+        const float lambert = std::max(0.0f, glm::dot(normal, toLight));
         const glm::vec3 diffuse = lambert * c * light.intensities;
         if (!phong) {
             sum += gammaCorrected(ambient + attenuation * diffuse);
@@ -87,7 +88,7 @@ glm::vec3 closedForm(bool phong, const std::vector<LightSpec>& lights, const std
         for (const MaterialSpec& material : materials) {
             float highlight = 0.0f;
             if (lambert > 0.0f) {
-                const glm::vec3 reflected = glm::reflect(-toLight, NORMAL);
+                const glm::vec3 reflected = glm::reflect(-toLight, normal);
                 highlight = std::pow(std::max(0.0f, glm::dot(reflected, glm::normalize(CAMERA - f))),
                                      material.shininess);
             }
@@ -156,11 +157,11 @@ protected:
 
     // Every pixel against the closed form at its centre (row 0 is the bottom one).
     void expectPixels(const Bytes& pixels, bool phong, bool textured, const std::vector<LightSpec>& lights,
-                      const std::vector<MaterialSpec>& materials) const {
+                      const std::vector<MaterialSpec>& materials, const glm::vec3& normal = NORMAL) const {
         for (unsigned y = 0; y < SIZE; ++y) {
             for (unsigned x = 0; x < SIZE; ++x) {
                 const glm::vec3 f(-1.0f + (2.0f * x + 1.0f) / SIZE, -1.0f + (2.0f * y + 1.0f) / SIZE, 0.0f);
-                glm::vec3 rgb = closedForm(phong, lights, materials, f);
+                glm::vec3 rgb = closedForm(phong, lights, materials, f, normal);
                 // The texture component multiplies the surface colour in once more.
                 if (textured) rgb *= glm::vec3(SURFACE);
                 rgb = glm::clamp(rgb, 0.0f, 1.0f);
@@ -252,22 +253,52 @@ TEST_F(LightingDraw, PhongMatchesItsClosedFormAlsoWithTheDiffuseComponent) {
         SCOPED_TRACE(lighting == Lighting::Phong ? "Phong" : "Diffuse and Phong");
         for (const Case& c : cases) expectClosedForm(c.name, lighting, c.lights, c.materials);
     }
-    // Nothing marks the shader or the component dirty here: the lights and the
-    // materials still reach the program on every draw.
-    std::unique_ptr<ComponentShaderBase> shader = loadShader(Lighting::Phong, false);
-    Transform root;
-    std::vector<Light*> lights = placeLights(root, {FACING});
-    RenderOptions options;
-    options.shader = shader.get();
-    options.lights = &lights;
-    expectPixels(target->draw(mesh, &stack, &options), true, false, {FACING}, {});
-    EXPECT_FALSE(shader->dirty);
-    Material material(shiny.shininess, shiny.specularColor, false);
-    mesh->materials.push_back(&material);
-    expectPixels(target->draw(mesh, &stack, &options), true, false, {FACING}, {shiny});
-    lights.push_back(placeLights(root, {OBLIQUE}).front());
-    expectPixels(target->draw(mesh, &stack, &options), true, false, {FACING, OBLIQUE}, {shiny});
-    expectNoGLError("uploads every draw");
+}
+
+TEST_F(LightingDraw, LightsAndMaterialsReachTheProgramOnEveryDraw) {
+    // Without the texture component nothing marks the shader or the component dirty
+    // after the first draw: the lights and the materials still reach the program.
+    const MaterialSpec shiny{8.0f, {1.0f, 1.0f, 1.0f}};
+    for (Lighting lighting : {Lighting::Diffuse, Lighting::Phong}) {
+        const bool phong = lighting == Lighting::Phong;
+        SCOPED_TRACE(phong ? "Phong" : "Diffuse");
+        std::unique_ptr<ComponentShaderBase> shader = loadShader(lighting, false);
+        Transform root;
+        std::vector<Light*> lights = placeLights(root, {FACING});
+        RenderOptions options;
+        options.shader = shader.get();
+        options.lights = &lights;
+        expectPixels(target->draw(mesh, &stack, &options), phong, false, {FACING}, {});
+        EXPECT_FALSE(shader->dirty);
+        Material material(shiny.shininess, shiny.specularColor, false);
+        mesh->materials.push_back(&material);
+        expectPixels(target->draw(mesh, &stack, &options), phong, false, {FACING}, {shiny});
+        lights.push_back(placeLights(root, {OBLIQUE}).front());
+        expectPixels(target->draw(mesh, &stack, &options), phong, false, {FACING, OBLIQUE}, {shiny});
+        mesh->materials.clear();
+        expectNoGLError("uploads every draw");
+    }
+}
+
+TEST_F(LightingDraw, AModelWithoutNormalsGetsAmbientOnly) {
+    // As an OBJ model without "vn" lines loads: every normal (0, 0, 0).
+    for (Vertex& v : mesh->vertices) v.nx = v.ny = v.nz = 0.0f;
+    const MaterialSpec shiny{8.0f, {1.0f, 1.0f, 1.0f}};
+    for (Lighting lighting : {Lighting::Diffuse, Lighting::Phong}) {
+        const bool phong = lighting == Lighting::Phong;
+        SCOPED_TRACE(phong ? "Phong" : "Diffuse");
+        std::unique_ptr<ComponentShaderBase> shader = loadShader(lighting);
+        Transform root;
+        std::vector<Light*> lights = placeLights(root, {FACING, SPLASH});
+        Material material(shiny.shininess, shiny.specularColor, false);
+        mesh->materials.push_back(&material);
+        RenderOptions options;
+        options.shader = shader.get();
+        options.lights = &lights;
+        expectPixels(target->draw(mesh, &stack, &options), phong, true, {FACING, SPLASH}, {shiny}, glm::vec3(0.0f));
+        mesh->materials.clear();
+        expectNoGLError("zero normals");
+    }
 }
 
 TEST_F(LightingDraw, WithoutTheProjectionThereIsNoProgramAndNothingIsDrawn) {

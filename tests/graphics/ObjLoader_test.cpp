@@ -157,18 +157,23 @@ TEST_F(ObjFailure, AnIndexOutOfRangeEndsWithStatus1) {
     // Three positions, two normals and two texture coordinates.
     const std::string head = "o logo\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvn 0 1 0\nvt 0 0\nvt 1 1\n";
     const Case cases[] = {
-        {"a position past the end", "f 1 2 4\n", "uses position 4 of 3"},
+        {"a position past the end", "f 1 2 4\n", "shape \"logo\" uses position 4 of 3"},
         // The triangulation alone would drop this face without a word.
-        {"a position past the end in a quad", "f 1 2 3 9\n", "uses position 9 of 3"},
-        {"a relative position before the first", "f -4 -2 -1\n", "uses position 0 of 3"},
-        {"a normal past the end", "f 1//1 2//3 3//1\n", "uses normal 3 of 2"},
-        {"a texture coordinate past the end", "f 1/1 2/2 3/5\n", "uses texture coordinate 5 of 2"},
+        {"a position past the end in a quad", "f 1 2 3 9\n", "shape \"logo\" uses position 9 of 3"},
+        {"a relative position before the first", "f -4 -2 -1\n", "shape \"logo\" uses position 0 of 3"},
+        {"a normal past the end", "f 1//1 2//3 3//1\n", "shape \"logo\" uses normal 3 of 2"},
+        {"a texture coordinate past the end", "f 1/1 2/2 3/5\n", "shape \"logo\" uses texture coordinate 5 of 2"},
+        // The loader resolves these to -1, its own mark for an absent normal or coordinate.
+        {"a relative normal just before the first", "f 1 2 3\nf 1//-1 2//-2 3//-3\n",
+         "face 2 uses normal -3 with 2 before it"},
+        {"a relative texture coordinate just before the first", "f 1/-3 2/-3 3/-3\n",
+         "face 1 uses texture coordinate -3 with 2 before it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write(head + c.faces);
         EXPECT_EXIT(velk::parseObj(path), ::testing::ExitedWithCode(1),
-                    ::testing::Eq("OBJ file [" + path + "]: shape \"logo\" " + c.message + "\n"));
+                    ::testing::Eq("OBJ file [" + path + "]: " + c.message + "\n"));
     }
 }
 
