@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,9 @@ std::string FileUtils::readFile(const std::string& path) {
 }
 
 bool FileUtils::tryReadFile(const std::string& path, std::string& text) {
+    // A folder opens for reading here, but every read fails: it would pass for an empty file.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in.is_open()) return false;
     Log::info("File \"" + path + "\" opened for reading.");

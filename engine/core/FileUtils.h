@@ -6,12 +6,12 @@
 
 namespace FileUtils {
 
-// The whole content of the file; when it cannot be opened, the text
+// The whole content of the file; when it cannot be opened (or is a folder), the text
 // "\tERROR: file \"<path>\" could not be opened for reading.\n" instead.
 std::string readFile(const std::string& path);
 
 // The whole content of the file into text; false, with text untouched, when it cannot
-// be opened for reading.
+// be opened for reading or is a folder.
 bool tryReadFile(const std::string& path, std::string& text);
 
 // True when the file exists or was created empty; otherwise reports

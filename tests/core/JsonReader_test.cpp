@@ -60,6 +60,9 @@ TEST(JsonReader, FileMessagesNameTheFile) {
     const std::string missing = dir.file("missing.json");
     EXPECT_FALSE(velk::readJsonFile(missing, root, message));
     EXPECT_EQ(message, "JSON parse failed: \"" + missing + "\" could not be opened for reading.");
+    // A folder opens here but reads as nothing: it is no file to read either, not a syntax error.
+    EXPECT_FALSE(velk::readJsonFile(dir.path(), root, message));
+    EXPECT_EQ(message, "JSON parse failed: \"" + dir.path() + "\" could not be opened for reading.");
 
     const std::string broken = dir.file("broken.json");
     velk::test::writeWholeFile(broken, "{\"a\": 1,}");
