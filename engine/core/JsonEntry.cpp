@@ -5,14 +5,13 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 namespace velk {
 
 namespace {
 const Json::Value nullJson;
 
-std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
+std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 }  // namespace
 
 JsonEntry::JsonEntry(const Json::Value& value, std::string file, std::string where)
@@ -24,13 +23,17 @@ JsonEntry JsonEntry::labelled(const std::string& text) const {
     return entry;
 }
 
-void JsonEntry::fail(const char* key, const std::string& why) const {
+std::string JsonEntry::placeOf(const char* key) const {
     std::string place = where;
     if (key != nullptr) place += (place.empty() ? "" : ".") + quoted(key);
     if (place.empty()) place = "the root";
     if (!label.empty()) place += " " + label;
-    velk::fatal(filePath + ": " + place + " " + why);
+    return filePath + ": " + place;
 }
+
+std::string JsonEntry::origin() const { return placeOf(nullptr); }
+
+void JsonEntry::fail(const char* key, const std::string& why) const { velk::fatal(placeOf(key) + " " + why); }
 
 void JsonEntry::requireObject() const {
     if (!json->isObject() && !json->isNull()) {
@@ -38,21 +41,26 @@ void JsonEntry::requireObject() const {
     }
 }
 
-const Json::Value* JsonEntry::find(const char* key) const {
+const Json::Value* JsonEntry::find(const std::string& key) const {
     requireObject();
     if (json->isNull()) return nullptr;
-    return json->find(key, key + std::strlen(key));
+    return json->find(key.data(), key.data() + key.size());
 }
 
 bool JsonEntry::has(const char* key) const { return find(key) != nullptr; }
 
-std::string JsonEntry::text(const char* key, const std::string& fallback) const {
-    const Json::Value* value = find(key);
-    if (value == nullptr) return fallback;
+std::string JsonEntry::textOf(const Json::Value& value, const char* key) const {
     std::string result;
-    if (!jsonToText(*value, result)) fail(key, std::string("is ") + jsonKindName(*value) + ", which has no text");
+    if (!jsonToText(value, result)) fail(key, std::string("is ") + jsonKindName(value) + ", which has no text");
     return result;
 }
+
+std::string JsonEntry::text(const char* key, const std::string& fallback) const {
+    const Json::Value* value = find(key);
+    return value != nullptr ? textOf(*value, key) : fallback;
+}
+
+std::string JsonEntry::asText() const { return textOf(*json, nullptr); }
 
 std::string JsonEntry::path(const char* key, const std::string& fallback) const {
     std::string result = text(key, fallback);
@@ -92,10 +100,15 @@ float JsonEntry::floatNumber(const char* key, float fallback) const {
     return static_cast<float>(value);
 }
 
-JsonEntry JsonEntry::member(const char* key) const {
+JsonEntry JsonEntry::member(const std::string& key) const {
     const Json::Value* value = find(key);
     return JsonEntry(value != nullptr ? *value : nullJson, filePath,
                      (where.empty() ? "" : where + ".") + quoted(key));
+}
+
+std::vector<std::string> JsonEntry::memberNames() const {
+    requireObject();
+    return json->getMemberNames();  // an object or null here: the library does not throw
 }
 
 std::vector<JsonEntry> JsonEntry::list(const char* key) const {

@@ -36,6 +36,8 @@ public:
     bool has(const char* key) const;
 
     std::string text(const char* key, const std::string& fallback) const;
+    // The entry's own value as text (an element of a list, a member of an object).
+    std::string asText() const;
     // Text that names a file: a NUL character inside it would cut the path short, so it stops.
     std::string path(const char* key, const std::string& fallback) const;
     int integer(const char* key, int fallback) const;
@@ -44,12 +46,18 @@ public:
     // A number that must fit a float.
     float floatNumber(const char* key, float fallback) const;
 
-    // The member as an entry of its own (null when absent).
-    JsonEntry member(const char* key) const;
+    // The member as an entry of its own (null when absent). The key may be any member name,
+    // NUL characters included.
+    JsonEntry member(const std::string& key) const;
+    // The member names of an object, in the library's order (each name once: the parser keeps
+    // a repeated name's last value). Null gives none; anything else stops.
+    std::vector<std::string> memberNames() const;
     // The elements of a list, in order. Absent, null, text, a number, a boolean or an empty
     // object give none; a non-empty object stops.
     std::vector<JsonEntry> list(const char* key) const;
 
+    // "<file>: <place> <label>": where the entry stands, for messages about what it defines.
+    std::string origin() const;
     // Ends the program: "<file>: <place>.<key> <label> <why>"; key may be null for the entry itself.
     [[noreturn]] void fail(const char* key, const std::string& why) const;
 
@@ -60,7 +68,11 @@ private:
     std::string label;
 
     // The member's value, or null when the key is absent (after requireObject).
-    const Json::Value* find(const char* key) const;
+    const Json::Value* find(const std::string& key) const;
+    // "<file>: <place>.<key> <label>"; key may be null.
+    std::string placeOf(const char* key) const;
+    // The text of value (the member key, or the entry itself when key is null); stops for an array or object.
+    std::string textOf(const Json::Value& value, const char* key) const;
     // The member through one of the library's conversions; what it refuses stops.
     template <typename T, typename Convert>
     T convert(const char* key, T fallback, const char* expected, Convert conversion) const;

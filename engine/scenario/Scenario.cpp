@@ -7,6 +7,8 @@
 #include "engine/scenario/AssetFont.h"
 #include "engine/scenario/AssetTexture.h"
 #include "engine/scenario/AssetTextureSampler.h"
+#include "engine/scenario/Character.h"
+#include "engine/scenario/Conversation.h"
 
 Scenario* gameScenario = nullptr;
 
@@ -30,7 +32,17 @@ const Scenario& game(const char* lookup, const std::string& id) {
     if (gameScenario == nullptr) {
         velk::fatal(std::string("Scenario::") + lookup + "(\"" + id + "\"): there is no game scenario yet");
     }
+    if (gameScenario->defaultTexture == nullptr) {
+        velk::fatal(std::string("Scenario::") + lookup + "(\"" + id + "\"): the game scenario has no assets made");
+    }
     return *gameScenario;
+}
+
+// Keeps what it made, and indexes it under its id: a later object of an id wins the map.
+template <typename T>
+void addMade(std::vector<std::unique_ptr<T>>& made, std::map<std::string, T*>& map, std::unique_ptr<T> object) {
+    map[object->id] = object.get();
+    made.push_back(std::move(object));
 }
 
 template <typename T>
@@ -41,25 +53,33 @@ T* found(const std::map<std::string, T*>& map, const std::string& id, T* fallbac
 
 }  // namespace
 
-Scenario::Scenario(const std::string& file) : NodeResource(false), file(file) {
-    defaultTexture = builtInDefault<AssetTexture>("texture");
-    defaultTextureSampler = builtInDefault<AssetTextureSampler>("textureSampler");
-    defaultAudio = builtInDefault<AssetAudio>("audio");
-    defaultFont = builtInDefault<AssetFont>("font");
-
-    std::vector<AssetDefinition> definitions;
-    if (!readContent(file, root, definitions)) return;
-    for (const AssetDefinition& definition : definitions) addAsset(Asset::create(definition));
+Scenario::Scenario(const std::string& file, Build build) : NodeResource(false), file(file) {
+    if (build == Build::Everything) {
+        defaultTexture = builtInDefault<AssetTexture>("texture");
+        defaultTextureSampler = builtInDefault<AssetTextureSampler>("textureSampler");
+        defaultAudio = builtInDefault<AssetAudio>("audio");
+        defaultFont = builtInDefault<AssetFont>("font");
+    }
+    if (!readContent() || build == Build::ContentOnly) return;
+    for (const AssetDefinition& definition : assetDefinitions) addAsset(Asset::create(definition));
 }
 
 Scenario::~Scenario() {
     if (gameScenario == this) gameScenario = nullptr;
+    currentConversation = nullptr;
+    conversations.clear();
+    characters.clear();
     assets.clear();
     textures.clear();
     textureSamplers.clear();
     audio.clear();
     fonts.clear();
-    for (auto& asset : madeAssets) asset.reset();  // in file order
+    // In file order, conversations first: their triggers and conditions name characters.
+    for (auto& conversation : madeConversations) conversation.reset();
+    for (auto& character : madeCharacters) character.reset();
+    for (auto& asset : madeAssets) asset.reset();
+    madeConversations.clear();
+    madeCharacters.clear();
     madeAssets.clear();
     delete defaultTexture;
     delete defaultTextureSampler;
@@ -67,7 +87,7 @@ Scenario::~Scenario() {
     delete defaultFont;
 }
 
-bool Scenario::readContent(const std::string& file, Json::Value& root, std::vector<AssetDefinition>& assets) {
+bool Scenario::readContent() {
     std::string message;
     if (!velk::readJsonFile(file, root, message)) {
         Log::error(message);
@@ -75,11 +95,27 @@ bool Scenario::readContent(const std::string& file, Json::Value& root, std::vect
     }
     const velk::JsonEntry content(root, file);
     content.requireObject();
+    for (const velk::JsonEntry& element : content.list("characters")) {
+        addMade(madeCharacters, characters, std::make_unique<Character>(element));
+    }
+    for (const velk::JsonEntry& element : content.list("conversations")) {
+        addMade(madeConversations, conversations, std::make_unique<Conversation>(element, this));
+    }
     for (const velk::JsonEntry& element : content.list("assets")) {
         element.requireObject();
-        assets.push_back(AssetDefinition::read(element));
+        assetDefinitions.push_back(AssetDefinition::read(element));
     }
     return true;
+}
+
+std::string& Scenario::variableOf(const std::string& target, const std::string& variable, const std::string& asker) {
+    const auto character = characters.find(target);
+    if (character == characters.end()) velk::fatal(asker + ": no character \"" + target + "\"");
+    const auto value = character->second->variables.find(variable);
+    if (value == character->second->variables.end()) {
+        velk::fatal(asker + ": character \"" + target + "\" has no variable \"" + variable + "\"");
+    }
+    return value->second;
 }
 
 void Scenario::addAsset(Asset* asset) {

@@ -1,11 +1,14 @@
 // Scenario.h: the loaded content file ("assets/scenario.json" for the application): its
+// characters with their text variables, its conversations of dialogue entries, and its
 // assets by id, with one built-in default asset of each kind to which every lookup falls
-// back. Depends on NodeContent, NodeResource, the assets, JsonReader and Log.
+// back. Depends on NodeContent, NodeResource, the characters, conversations and assets,
+// JsonReader and Log.
 //
-// The content file is one JSON object (comments allowed). Its "assets" list is read and
-// checked first, creating nothing; then the assets are made in file order. The scenario
-// owns every asset it made, also those whose id a later asset took over in a map: the
-// maps only index them, and the later asset of an id wins in each map it enters.
+// The content file is one JSON object (comments allowed). It is read and checked first,
+// creating no resource: the characters, then the conversations, then the asset objects.
+// Then the assets are made in file order. The scenario owns every object it made, also those
+// whose id a later object took over in a map: the maps only index them, and the later
+// object of an id wins in each map it enters.
 #pragma once
 
 #include "engine/core/NodeResource.h"
@@ -21,6 +24,8 @@
 
 class Asset;
 class AssetAudio;
+class Character;
+class Conversation;
 class AssetFont;
 class AssetTexture;
 class AssetTextureSampler;
@@ -29,8 +34,15 @@ class AssetTextureSampler;
 // current GL context and velk::freetypeLibrary, and opens the sound device.
 class Scenario : public NodeContent, public NodeResource {
 public:
+    // What a construction makes: everything, or the content alone (characters, conversations
+    // and the checked asset definitions, with no default asset and no resource), which needs
+    // no GL context, font library or sound device.
+    enum class Build { Everything, ContentOnly };
+
     std::string file;
     Json::Value root;
+    std::map<std::string, Conversation*> conversations;
+    std::map<std::string, Character*> characters;
     std::map<std::string, Asset*> assets;  // every kind together
     std::map<std::string, AssetTexture*> textures;
     std::map<std::string, AssetTextureSampler*> textureSamplers;
@@ -41,12 +53,18 @@ public:
     AssetTextureSampler* defaultTextureSampler = nullptr;
     AssetAudio* defaultAudio = nullptr;
     AssetFont* defaultFont = nullptr;
+    // The conversation that a set-conversation trigger made current; null until then.
+    Conversation* currentConversation = nullptr;
+    // The file's asset objects as read, in file order.
+    std::vector<AssetDefinition> assetDefinitions;
 
-    // Builds the four defaults (four warnings), then every asset of the file. A file that
-    // cannot be read or parsed is reported through Log::error, naming it; if that returns,
-    // the scenario holds only the defaults. Content errors stop the program.
-    explicit Scenario(const std::string& file);
-    // Deletes every asset it made, then the defaults; clears gameScenario when it is this.
+    // Builds the four defaults (four warnings), then reads the file, then makes every asset
+    // of the file. A file that cannot be read or parsed is reported through Log::error,
+    // naming it; if that returns, the scenario holds only the defaults. Content errors stop
+    // the program naming the file, the entry and the key.
+    explicit Scenario(const std::string& file, Build build = Build::Everything);
+    // Deletes the conversations, the characters, the assets, then the defaults; clears
+    // gameScenario when it is this.
     ~Scenario() override;
 
     // The asset of gameScenario under id in the kind's map, or the kind's default. Never
@@ -55,14 +73,21 @@ public:
     static AssetAudio* getAudio(const std::string& id);
     static AssetFont* getFont(const std::string& id);
 
-    // Reads the file into root and its asset objects, in file order, into assets, creating
-    // nothing. A file that cannot be read or parsed is reported through Log::error and gives
-    // false; a content error stops the program with the file, the entry and the key named.
-    static bool readContent(const std::string& file, Json::Value& root, std::vector<AssetDefinition>& assets);
+    // The text of the variable of the character target, for conditions and triggers. When
+    // either does not exist the program stops, naming asker and what is missing; nothing is
+    // ever added.
+    std::string& variableOf(const std::string& target, const std::string& variable, const std::string& asker);
 
 private:
-    std::vector<std::unique_ptr<Asset>> madeAssets;  // file order
+    // Every object made, in file order.
+    std::vector<std::unique_ptr<Conversation>> madeConversations;
+    std::vector<std::unique_ptr<Character>> madeCharacters;
+    std::vector<std::unique_ptr<Asset>> madeAssets;
 
+    // Reads the file into root: the characters and conversations are made, the asset objects
+    // read into assetDefinitions; no resource is made. A file that cannot be read or parsed
+    // is reported through Log::error and gives false.
+    bool readContent();
     void addAsset(Asset* asset);
 };
 

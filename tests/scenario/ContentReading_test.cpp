@@ -27,10 +27,8 @@ using velk::test::ScopedChdir;
 using velk::test::TempDir;
 
 std::vector<AssetDefinition> readContent(const std::string& file) {
-    Json::Value root;
-    std::vector<AssetDefinition> assets;
-    EXPECT_TRUE(Scenario::readContent(file, root, assets)) << file;
-    return assets;
+    const Scenario scenario(file, Scenario::Build::ContentOnly);
+    return scenario.assetDefinitions;
 }
 
 class ContentFile : public ::testing::Test {
@@ -85,9 +83,7 @@ TEST_F(ContentFile, BadContentStopsNamingTheFileAndTheKey) {
         velk::test::writeWholeFile(file, row.text);
         const std::string shown = row.text.substr(0, 60);
         try {
-            Json::Value root;
-            std::vector<AssetDefinition> assets;
-            Scenario::readContent(file, root, assets);
+            readContent(file);
             ADD_FAILURE() << "no stop for " << shown;
         } catch (const FatalError& e) {
             const std::string text = e.what();
@@ -99,9 +95,7 @@ TEST_F(ContentFile, BadContentStopsNamingTheFileAndTheKey) {
     }
     // A missing file is not a syntax error at line 1.
     try {
-        Json::Value root;
-        std::vector<AssetDefinition> assets;
-        Scenario::readContent(dir.file("missing.json"), root, assets);
+        readContent(dir.file("missing.json"));
         ADD_FAILURE() << "no stop for a missing file";
     } catch (const FatalError& e) {
         EXPECT_STREQ(e.what(), ("JSON parse failed: \"" + dir.file("missing.json") +
@@ -126,11 +120,10 @@ TEST_F(ContentFile, FilesWithoutAssetsGiveNoneAndAnUnparsableOneOnlyReports) {
         EXPECT_TRUE(readContent(file).empty()) << text;
     }
     Log::throwOnError = false;
-    velk::test::writeWholeFile(file, "{");
-    Json::Value root;
-    std::vector<AssetDefinition> assets;
-    EXPECT_FALSE(Scenario::readContent(file, root, assets));
-    EXPECT_TRUE(assets.empty());
+    velk::test::writeWholeFile(file, "{\"characters\": [{}], ");
+    const Scenario scenario(file, Scenario::Build::ContentOnly);
+    EXPECT_TRUE(scenario.characters.empty());
+    EXPECT_TRUE(scenario.assetDefinitions.empty());
 }
 
 TEST(AssetDefinition, DefaultsAndConversions) {
