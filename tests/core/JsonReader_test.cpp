@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,23 @@ TEST(JsonEntry, ListsGiveArrayElementsOnly) {
     }
 }
 
+TEST(JsonEntry, MemberNamesAndElementsAsText) {
+    const Json::Value root = parsed("{\"vars\": {\"b\": 1.0, \"a\": \"x\", \"a\\u0000b\": true, \"n\": null},"
+                                    " \"none\": null, \"lines\": [\"one\", 2, 0.5, null]}");
+    const velk::JsonEntry json(root, "f.json");
+    const velk::JsonEntry vars = json.member("vars");
+    std::vector<std::string> texts;
+    for (const std::string& name : vars.memberNames()) texts.push_back(name + "=" + vars.member(name).asText());
+    EXPECT_EQ(texts, (std::vector<std::string>{"a=x", std::string("a\0b=true", 8), "b=1", "n="}));
+    EXPECT_TRUE(json.member("none").memberNames().empty());
+    EXPECT_TRUE(json.member("absent").memberNames().empty());
+    texts.clear();
+    for (const velk::JsonEntry& line : json.list("lines")) texts.push_back(line.asText());
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "2", "0.5", ""}));
+    EXPECT_EQ(json.list("lines")[1].origin(), "f.json: \"lines\"[1]");
+    EXPECT_EQ(json.origin(), "f.json: the root");
+}
+
 TEST(JsonEntry, RefusedValuesStopNamingFilePlaceAndKey) {
     const Json::Value root = parsed(
         "{\"list\": {\"a\": 1}, \"arr\": [1, [2], {\"deep\": [\"x\"]}], \"obj\": {\"k\": 1},"
@@ -169,6 +187,10 @@ TEST(JsonEntry, RefusedValuesStopNamingFilePlaceAndKey) {
         {[&] { json.member("obj").labelled("(id \"X\")").fail("k", "is wrong"); },
          "dir/f.json: \"obj\".\"k\" (id \"X\") is wrong"},
         {[&] { velk::JsonEntry(arr[1].value(), "g.json").integer("k", 0); }, "g.json: the root is an array, not an object"},
+        {[&] { json.member("arr").memberNames(); }, "dir/f.json: \"arr\" is an array, not an object"},
+        {[&] { json.member("str").memberNames(); }, "dir/f.json: \"str\" is text, not an object"},
+        {[&] { arr[1].asText(); }, "dir/f.json: \"arr\"[1] is an array, which has no text"},
+        {[&] { json.member("obj").asText(); }, "dir/f.json: \"obj\" is an object, which has no text"},
     };
     FatalCatcher catcher;
     for (const auto& row : table) {
