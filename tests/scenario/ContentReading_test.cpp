@@ -265,18 +265,27 @@ TEST(StagedContent, NamesTheDrumScreensAssetsAndTheirFilesExist) {
     }
 }
 
-TEST(ScenarioLookup, BeforeAGameScenarioExistsIsAFatalStop) {
+TEST(ScenarioLookup, WithoutAGameScenarioWithAssetsIsAFatalStop) {
     ASSERT_EQ(gameScenario, nullptr);
+    TempDir dir;
+    velk::test::writeWholeFile(dir.file("scenario.json"), "{}");
+    Scenario contentOnly(dir.file("scenario.json"), Scenario::Build::ContentOnly);
     FatalCatcher catcher;
     const struct {
+        Scenario* game;
         std::function<void()> lookUp;
         const char* text;
     } table[] = {
-        {[] { Scenario::getTexture("LOGO"); }, "Scenario::getTexture(\"LOGO\"): there is no game scenario yet"},
-        {[] { Scenario::getAudio("KICK"); }, "Scenario::getAudio(\"KICK\"): there is no game scenario yet"},
-        {[] { Scenario::getFont("COURIER"); }, "Scenario::getFont(\"COURIER\"): there is no game scenario yet"},
+        {nullptr, [] { Scenario::getTexture("LOGO"); }, "Scenario::getTexture(\"LOGO\"): there is no game scenario yet"},
+        {nullptr, [] { Scenario::getAudio("KICK"); }, "Scenario::getAudio(\"KICK\"): there is no game scenario yet"},
+        {nullptr, [] { Scenario::getFont("COURIER"); }, "Scenario::getFont(\"COURIER\"): there is no game scenario yet"},
+        // Read without resources, it has no defaults to fall back to.
+        {&contentOnly, [] { Scenario::getTexture("LOGO"); },
+         "Scenario::getTexture(\"LOGO\"): the game scenario has no assets made"},
+        {&contentOnly, [] { Scenario::getFont("F"); }, "Scenario::getFont(\"F\"): the game scenario has no assets made"},
     };
     for (const auto& row : table) {
+        gameScenario = row.game;
         try {
             row.lookUp();
             ADD_FAILURE() << "no stop: " << row.text;
@@ -284,6 +293,7 @@ TEST(ScenarioLookup, BeforeAGameScenarioExistsIsAFatalStop) {
             EXPECT_STREQ(e.what(), row.text);
         }
     }
+    gameScenario = nullptr;
 }
 
 }  // namespace
