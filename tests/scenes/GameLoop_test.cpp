@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,22 +98,30 @@ TEST_F(GameGLTest, OneFrameReadsInputThenEmptiesTheJustSetsAndSeesTheClose) {
     Keyboard* keyboard = Keyboard::getInstance();
     Mouse* mouse = Mouse::getInstance();
 
-    // Events arrive during the poll; the update of the same frame sees them.
+    // The step is taken before the poll; events arrive during the poll, and the update
+    // and the draw of the same frame see them.
+    bool steppedBeforePoll = false;
     FakeTime::onPoll = [&] {
+        steppedBeforePoll = velk::step.time == static_cast<double>(FakeTime::micros) / 1e6;
         keyboard->keyDownListener(GLFW_KEY_A);
         keyboard->keyUpListener(GLFW_KEY_B);
         mouse->mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
         mouse->mouseUpListener(GLFW_MOUSE_BUTTON_RIGHT);
     };
-    bool seen = false;
-    scene->onUpdate = [&](ProbeScene&) {
-        seen = keyboard->keyJustDown(GLFW_KEY_A) && keyboard->keyJustUp(GLFW_KEY_B) && mouse->leftJustPressed() &&
+    auto edgesHeld = [&] {
+        return keyboard->keyJustDown(GLFW_KEY_A) && keyboard->keyJustUp(GLFW_KEY_B) && mouse->leftJustPressed() &&
                mouse->justReleased.count(GLFW_MOUSE_BUTTON_RIGHT) == 1;
     };
+    bool seen = false;
+    scene->onUpdate = [&](ProbeScene&) { seen = edgesHeld(); };
+    bool drawSeen = false;
+    scene->onRender = [&](ProbeScene&, RenderOptions*) { drawSeen = edgesHeld(); };
     frameLog.clear();
     runFrame(game);
     EXPECT_EQ(frameLog, Log({"poll", "update", "scene update", "draw", "scene render", "swap"}));
+    EXPECT_TRUE(steppedBeforePoll);
     EXPECT_TRUE(seen);
+    EXPECT_TRUE(drawSeen) << "the sets are emptied after the swap, not before the draw";
     EXPECT_TRUE(keyboard->justDown.empty());
     EXPECT_TRUE(keyboard->justUp.empty());
     EXPECT_TRUE(mouse->justPressed.empty());
@@ -135,6 +144,13 @@ TEST_F(GameGLTest, OneFrameReadsInputThenEmptiesTheJustSetsAndSeesTheClose) {
     EXPECT_EQ(viewport[2], 64);
     EXPECT_EQ(viewport[3], 64);
     EXPECT_EQ(game.viewportWidth, 64);
+
+    // Viewport values are truncated toward zero; a value that is not a number gives 0.
+    game.setViewport(1.9f, -1.9f, std::nanf(""), 1e20f);
+    EXPECT_EQ(game.viewportX, 1);
+    EXPECT_EQ(game.viewportY, -1);
+    EXPECT_EQ(game.viewportWidth, 0);
+    EXPECT_EQ(game.viewportHeight, std::numeric_limits<int>::max());
 
     // A close asked during a frame: that frame ends, its switch included, then the
     // game stops running.
