@@ -1,14 +1,17 @@
-// UITestSupport.h: the fixture of the element tests: a GL context, a fresh mouse, a
-// physics world and a root element (standing in for the interface root) under which
-// the tests place their elements.
+// UITestSupport.h: the fixtures of the interface tests: a GL context, a fresh mouse, and
+// either a physics world with a root element standing in for the interface root
+// (UITest), or a real interface root sized like a window (LayerTest).
 #pragma once
 
 #include "engine/core/Mouse.h"
 #include "engine/core/Step.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/ui/NodeUI.h"
+#include "engine/ui/UILayer.h"
 
 #include "support/GLContext.h"
+
+#include <vector>
 
 namespace velk::test {
 
@@ -39,6 +42,65 @@ protected:
 
     BulletWorld* world = nullptr;
     NodeUI* root = nullptr;
+    Step step;
+};
+
+// An interface root that each frame is resized to a window of width by height pixels
+// and updated, as a screen does.
+class LayerTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        *Mouse::getInstance() = Mouse();
+        layer = new UILayer(0.f, 0.f, 0.f, 0.f);
+        world = layer->world;
+    }
+    void TearDown() override {
+        delete layer;
+        GLTest::TearDown();
+    }
+
+    void frame() {
+        layer->resize(0.f, width, 0.f, height);
+        layer->update(&step);
+    }
+
+    // Frames until no element's wrapper or size changes any more (at most 10); false
+    // when the interface never settles.
+    bool settle() {
+        std::vector<float> before;
+        for (int i = 0; i < 10; ++i) {
+            frame();
+            std::vector<float> now;
+            layer->forEachChild(
+                [&now](NodeUI* e) {
+                    if (!e->parents.empty()) {
+                        const glm::vec3 t = e->parents.front()->translationVector;
+                        now.insert(now.end(), {t.x, t.y});
+                    }
+                    now.insert(now.end(), {e->getWidth(), e->getHeight()});
+                },
+                false);
+            if (i > 0 && now == before) return true;
+            before = now;
+        }
+        return false;
+    }
+
+    // A new element under parent with the given content size (boxSizing 0).
+    NodeUI* element(NodeUI* parent, float w, float h, bool mouseEnabled = false) {
+        auto* e = new NodeUI(world, mouseEnabled);
+        e->boxSizing = 0;
+        e->setWidth(w);
+        e->setHeight(h);
+        parent->addChild(e);
+        return e;
+    }
+
+    float width = 400.f;
+    float height = 300.f;
+    UILayer* layer = nullptr;
+    BulletWorld* world = nullptr;
     Step step;
 };
 

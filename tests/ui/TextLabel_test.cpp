@@ -1,0 +1,239 @@
+// Text labels: which characters a label places (breaking at characters or between
+// words) with fixed character widths and advances, the glyph elements' places and pool,
+// the references on the text shader, and the glyphs drawn in the text colour inside the
+// label's box.
+#include "engine/core/MatrixStack.h"
+#include "engine/core/RenderOptions.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Glyph.h"
+#include "engine/graphics/shader/ComponentShaderText.h"
+#include "engine/graphics/shader/ShaderComponentText.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIGlyph.h"
+
+#include "UITestSupport.h"
+#include "graphics/FontTestSupport.h"
+#include "graphics/OffscreenTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using velk::test::LayerTest;
+
+namespace {
+
+constexpr int FONT_SIZE = 24;
+
+class LabelTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        freetype = std::make_unique<velk::test::ScopedFreeType>();
+        font = new Font(velk::test::engineFontPath(), FONT_SIZE, false);
+        textShader = new ComponentShaderText();
+        ++textShader->referenceCount;  // the test's own, so the count can be read at the end
+    }
+    void TearDown() override {
+        delete layer;  // the labels, giving back their glyphs before the font goes
+        layer = nullptr;
+        delete font;
+        freetype.reset();
+        textShader->release();
+        LayerTest::TearDown();
+    }
+
+    // Every character of chars advances px pixels (the font's cached glyph is changed).
+    void setAdvance(const std::wstring& chars, float px) {
+        for (wchar_t c : chars) font->getMeshInterfaceForChar(c)->advance.x = std::lround(px * 64.f);
+    }
+
+    // A label of the given width in the layer; fixed widths unless measure is empty.
+    TextLabel* label(float width, bool fixedMeasure = true) {
+        auto* l = new TextLabel(world, font, textShader, width);
+        if (fixedMeasure) l->measureChar = [](wchar_t c) { return c == L' ' ? 0.f : 10.f; };
+        return l;
+    }
+
+    std::unique_ptr<velk::test::ScopedFreeType> freetype;
+    Font* font = nullptr;
+    ComponentShaderText* textShader = nullptr;
+};
+
+struct Row {
+    const char* what;
+    int wrapMode;
+    float width;       // given to the label; -1 automatic
+    float advance;     // of every character but the space
+    float spaceAdvance;
+    std::wstring text;
+    std::wstring rendered;
+    std::wstring rest;
+    float lineWidth;
+};
+
+TEST_F(LabelTest, PlacesWhatFitsByCharacterOrByWord) {
+    const int CH = TextLabel::CHARACTER, WD = TextLabel::WORD;
+    const Row rows[] = {
+        // Each character is inked 10 pixels wide (a space 0).
+        {"width 100, advance 12: the ninth would need 96 + 10", CH, 100.f, 12.f, 12.f, L"ABCDEFGHIJ", L"ABCDEFGH",
+         L"IJ", 96.f},
+        {"a line break ends the line", CH, 100.f, 12.f, 12.f, L"AB\nCD", L"AB\n", L"CD", 24.f},
+        {"empty", CH, 100.f, 12.f, 12.f, L"", L"", L"", 0.f},
+        {"automatic: all up to the line break", CH, -1.f, 12.f, 12.f, L"ABCDEFGHIJKL\nX", L"ABCDEFGHIJKL\n", L"X",
+         144.f},
+        {"a space fits a full line while it is not overfull", CH, 96.f, 12.f, 12.f, L"ABCDEFGH  I", L"ABCDEFGH ",
+         L" I", 108.f},
+        {"exact advances add up, the glyphs' widths are whole pixels", CH, -1.f, 12.5f, 12.5f, L"ABC", L"ABC", L"",
+         37.5f},
+        {"words: the second fits exactly, the third not", WD, 50.f, 10.f, 10.f, L"ab cd ef", L"ab cd \n", L"ef",
+         60.f},
+        {"one word", WD, 50.f, 10.f, 10.f, L"ab", L"ab", L"", 20.f},
+        {"two words, no space after the last", WD, 50.f, 10.f, 10.f, L"ab cd", L"ab cd", L"", 50.f},
+        {"a leading space", WD, 50.f, 10.f, 10.f, L" ab", L" ab", L"", 30.f},
+        {"two spaces in a row", WD, 50.f, 10.f, 10.f, L"a  b", L"a  b", L"", 40.f},
+        {"a trailing space", WD, 50.f, 10.f, 10.f, L"ab ", L"ab ", L"", 30.f},
+        {"automatic words", WD, -1.f, 10.f, 10.f, L"ab cd ef gh", L"ab cd ef gh", L"", 110.f},
+        {"a first word too long", WD, 50.f, 10.f, 10.f, L"abcdef gh", L"\n", L"abcdef gh", 0.f},
+        {"an unknown wrap mode places nothing", 7, -1.f, 10.f, 10.f, L"ab", L"", L"ab", 0.f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        setAdvance(L"ABCDEFGHIJKLXabcdefgh", row.advance);
+        setAdvance(L" ", row.spaceAdvance);
+        TextLabel* l = label(row.width);
+        l->wrapMode = row.wrapMode;
+        layer->addChild(l);
+        l->setText(row.text);
+
+        EXPECT_EQ(l->renderedText, row.rendered);
+        EXPECT_EQ(l->textThatDidNotFit, row.rest);
+        EXPECT_FLOAT_EQ(l->lineWidth, row.lineWidth);
+        EXPECT_EQ(l->text, row.text);
+        EXPECT_FALSE(l->textDirty);
+        std::wstring shown;
+        for (UIGlyph* g : l->glyphs) shown += g->glyph->character;
+        std::wstring placed = row.rendered;
+        if (!placed.empty() && placed.back() == L'\n') placed.pop_back();
+        EXPECT_EQ(shown, placed);
+        ASSERT_EQ(l->childElements().size(), l->glyphs.size());
+
+        // Laid out left to right by whole-pixel advances, on the label's bottom edge.
+        ASSERT_TRUE(settle());
+        float x = 0.f;
+        for (UIGlyph* g : l->glyphs) {
+            EXPECT_EQ(g->parents.front()->translationVector, glm::vec3(x, 0.f, 0.f));
+            x += std::trunc(g->glyph->character == L' ' ? row.spaceAdvance : row.advance);
+        }
+        EXPECT_FLOAT_EQ(l->getHeight(), FONT_SIZE * 1.2f);
+        if (row.width < 0.f) {
+            EXPECT_FLOAT_EQ(l->getWidth(), row.lineWidth);
+        }
+
+        layer->removeChild(l);
+        delete l;
+    }
+}
+
+TEST_F(LabelTest, ARatioLabelSetBeforeItHasAParentPlacesOnlyZeroWidths) {
+    setAdvance(L"AB ", 12.f);
+    TextLabel* l = label(0.5f);
+    l->setText(L" AB");
+    EXPECT_EQ(l->renderedText, L" ");
+    EXPECT_EQ(l->textThatDidNotFit, L"AB");
+    layer->addChild(l);
+    ASSERT_TRUE(settle());
+    EXPECT_FLOAT_EQ(l->getWidth(), 200.f);
+    EXPECT_EQ(l->renderedText, L" ") << "not placed again";
+    l->setText(L" AB");
+    EXPECT_EQ(l->renderedText, L" AB");
+}
+
+TEST_F(LabelTest, GlyphElementsArePooledAndGiveBackTheShaderWhenTheLabelGoes) {
+    TextLabel* l = label(-1.f);
+    TextLabel* other = label(-1.f);
+    layer->addChild(l);
+    layer->addChild(other);
+    l->setText(L"ABCDEFGH");
+    other->setText(L"xyz");
+    const std::vector<UIGlyph*> first = l->glyphs;
+    EXPECT_EQ(textShader->referenceCount, 1 + 8 + 3);
+
+    l->setText(L"12345");
+    ASSERT_EQ(l->glyphs.size(), 5u);
+    ASSERT_EQ(l->unusedGlyphs.size(), 3u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(l->glyphs[i], first[i]) << "the last removed is reused first";
+        EXPECT_EQ(l->glyphs[i]->glyph->character, L"12345"[i]);
+        EXPECT_EQ(l->glyphs[i]->character, L"ABCDE"[i]) << "the element keeps its first character";
+    }
+    EXPECT_EQ(l->unusedGlyphs, (std::vector<UIGlyph*>{first[7], first[6], first[5]}));
+    EXPECT_EQ(l->childElements().size(), 5u);
+    EXPECT_EQ(textShader->referenceCount, 1 + 8 + 3) << "no element made or lost";
+    // Glyphs are counted by the elements showing them, pooled ones included; the font
+    // keeps them either way.
+    EXPECT_EQ(font->getMeshInterfaceForChar(L'A')->referenceCount, 0);
+    Glyph* h = font->getMeshInterfaceForChar(L'H');
+    EXPECT_EQ(h->referenceCount, 1);
+
+    layer->removeChild(l);
+    delete l;
+    EXPECT_EQ(textShader->referenceCount, 1 + 3) << "the pooled elements went with the label";
+    EXPECT_EQ(h->referenceCount, 0);
+    other->setText(L"");
+    layer->removeChild(other);
+    delete other;
+    EXPECT_EQ(textShader->referenceCount, 1);
+}
+
+TEST_F(LabelTest, GlyphsAreDrawnInTheTextColourInsideTheLabel) {
+    width = 128.f;
+    height = 96.f;
+    velk::test::OffscreenTarget target(128, 96);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    textShader->textComponent->setColor(1.f, 0.f, 0.f);
+    TextLabel* l = label(-1.f, false);
+    layer->addChild(l);
+    l->translatePhysical(10.f, 30.f, 0.f, false);
+    l->setText(L"HIH");
+    ASSERT_EQ(l->glyphs.size(), 3u);
+    ASSERT_TRUE(settle());
+
+    auto draw = [&] {
+        MatrixStack stack;
+        RenderOptions options;
+        return target.draw(layer, &stack, &options);
+    };
+    const velk::test::Bytes pixels = draw();
+    const float x1 = 10.f + l->lineWidth;
+    const float y1 = 30.f + FONT_SIZE * 1.2f;
+    int inked = 0;
+    int full = 0;
+    int outside = 0;
+    int offColour = 0;
+    for (unsigned y = 0; y < 96; ++y) {
+        for (unsigned x = 0; x < 128; ++x) {
+            const velk::test::Bytes p = target.pixel(pixels, x, y);
+            if (p == velk::test::Bytes{0, 0, 0, 0}) continue;
+            ++inked;
+            if (p[0] == 255) ++full;
+            if (x < 10 || x + 1 > x1 || y < 30 || y + 1 > y1) ++outside;
+            if (p[1] != 0 || p[2] != 0) ++offColour;
+        }
+    }
+    EXPECT_GT(inked, 150);
+    EXPECT_GT(full, 100) << "the stems of H and I are fully covered";
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(offColour, 0);
+
+    // Unloaded and loaded again (new GL objects), the text draws the same.
+    l->unload();
+    l->load();
+    EXPECT_EQ(draw(), pixels);
+}
+
+}  // namespace
