@@ -133,7 +133,7 @@ TEST_F(SliderTest, DraggingSnappingAndTheGuards) {
         frame();
     }
 
-    // No width to drag along (a window of 0 by 0; a ratio slider without a parent):
+    // No width to drag along (a window of 0 by 0, a ratio slider without a parent):
     // the drag changes nothing.
     s->valueMin = 0.f;
     s->valueMax = 10.f;
@@ -142,6 +142,9 @@ TEST_F(SliderTest, DraggingSnappingAndTheGuards) {
     width = 0.f;
     frame();
     ASSERT_FLOAT_EQ(s->getWidth(true, true), 0.f);
+    dragTo(s, 120.0);
+    EXPECT_FLOAT_EQ(s->value, 4.f);
+    s->setPixelWidth(-20.f);  // less than nothing: nothing to drag along either
     dragTo(s, 120.0);
     EXPECT_FLOAT_EQ(s->value, 4.f);
     Slider loose(world, 4.f, 0.f, 10.f);

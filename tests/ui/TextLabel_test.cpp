@@ -136,6 +136,16 @@ TEST_F(LabelTest, PlacesWhatFitsByCharacterOrByWord) {
         layer->removeChild(l);
         delete l;
     }
+
+    // Centred in a label 100 wide, the glyphs are centred as the row of their whole
+    // pixel widths (36), not of the exact advances (37.5).
+    setAdvance(L"ABC", 12.5f);
+    TextLabel* centred = label(100.f);
+    centred->horizontalAlignment = LinearLayout::CENTER;
+    layer->addChild(centred);
+    centred->setText(L"ABC");
+    ASSERT_TRUE(settle());
+    EXPECT_FLOAT_EQ(centred->glyphs[0]->parents.front()->translationVector.x, 32.f);
 }
 
 TEST_F(LabelTest, ARatioLabelSetBeforeItHasAParentPlacesOnlyZeroWidths) {

@@ -269,6 +269,9 @@ TEST_F(LayerTest, TheWorldGoesWithTheLastBodyNeverWithTheLayer) {
     const long before = velk::test::liveBulletBlocks();
     layer = new UILayer(0.f, 0.f, 0.f, 0.f);
     world = layer->world;
+    // The camera is the layer's own member: no holder in any tree that could delete it.
+    EXPECT_TRUE(layer->cam.parents.empty());
+    EXPECT_EQ(layer->cam.getViewMatrix(), velk::lookAt(glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f), glm::vec3(0.f, 1.f, 0.f)));
     NodeUI* kept = element(layer, 10.f, 10.f, true);
     frame();
     EXPECT_EQ(world->referenceCount, 2) << "the layer's body and the element's";
