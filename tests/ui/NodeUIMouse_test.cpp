@@ -30,11 +30,7 @@ class UIMouseTest : public UITest {
 protected:
     // Records the callbacks of an element under a name.
     void watch(NodeUI* e, const std::string& name) {
-        e->onMouseIn = [this, name] { calls.push_back(name + " in"); };
-        e->onMouseOut = [this, name] { calls.push_back(name + " out"); };
-        e->onMouseDown = [this, name] { calls.push_back(name + " down"); };
-        e->onMouseUp = [this, name] { calls.push_back(name + " up"); };
-        e->onClick = [this, name] { calls.push_back(name + " click"); };
+        velk::test::watch(e, name, calls);
     }
 
     // One frame as the interface root runs it: this frame's left-button edges, the

@@ -165,11 +165,7 @@ TEST_F(LayerDrawTest, TheCursorImageHangsFromTheMouseAndASecondOneIsFatal) {
 class LayerPickTest : public LayerTest {
 protected:
     void watch(NodeUI* e, const std::string& name) {
-        e->onMouseIn = [this, name] { calls.push_back(name + " in"); };
-        e->onMouseOut = [this, name] { calls.push_back(name + " out"); };
-        e->onMouseDown = [this, name] { calls.push_back(name + " down"); };
-        e->onMouseUp = [this, name] { calls.push_back(name + " up"); };
-        e->onClick = [this, name] { calls.push_back(name + " click"); };
+        velk::test::watch(e, name, calls);
     }
 
     // One frame with the mouse at (x, y) and the given left-button edges; returns the

@@ -11,9 +11,20 @@
 
 #include "support/GLContext.h"
 
+#include <string>
 #include <vector>
 
 namespace velk::test {
+
+// Records the callbacks of e in calls as "<name> in", "<name> out", "<name> down",
+// "<name> up" and "<name> click".
+inline void watch(NodeUI* e, const std::string& name, std::vector<std::string>& calls) {
+    e->onMouseIn = [&calls, name] { calls.push_back(name + " in"); };
+    e->onMouseOut = [&calls, name] { calls.push_back(name + " out"); };
+    e->onMouseDown = [&calls, name] { calls.push_back(name + " down"); };
+    e->onMouseUp = [&calls, name] { calls.push_back(name + " up"); };
+    e->onClick = [&calls, name] { calls.push_back(name + " click"); };
+}
 
 class UITest : public GLTest {
 protected:
