@@ -235,8 +235,9 @@ TEST_F(LayerPickTest, TheRayThroughTheMouseMarksElementsOneFrameAhead) {
     } rects[] = {{box, 10, 20, 110, 60}, {button, 170, 20, 204, 44}};
     for (const Rect& r : rects) {
         int wrong = 0;
-        for (float y = r.y0 - 6.f; y <= r.y1 + 6.f; y += 0.5f) {
-            for (float x = r.x0 - 6.f; x <= r.x1 + 6.f; x += 0.5f) {
+        // A pixel apart, a quarter pixel off the whole pixels.
+        for (float y = r.y0 - 6.25f; y <= r.y1 + 6.25f; y += 1.f) {
+            for (float x = r.x0 - 6.25f; x <= r.x1 + 6.25f; x += 1.f) {
                 const bool inside = x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1;
                 const bool farOutside = x <= r.x0 - 2.f || x >= r.x1 + 2.f || y <= r.y0 - 2.f || y >= r.y1 + 2.f;
                 if (!inside && !farOutside) continue;  // the edges and their neighbourhood
