@@ -1,10 +1,15 @@
 #include "engine/ui/NodeUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MatrixStack.h"
 #include "engine/core/Mouse.h"
+#include "engine/core/RenderOptions.h"
 #include "engine/core/Velk.h"
 #include "engine/graphics/MeshEntity.h"
+#include "engine/graphics/MeshInterface.h"
+#include "engine/graphics/OrthographicCamera.h"
 #include "engine/graphics/Plane.h"
+#include "engine/graphics/PlaneMesh.h"
 #include "engine/graphics/StandardFrameBuffer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TriMesh.h"
@@ -21,6 +26,7 @@
 
 ComponentShaderBase* NodeUI::bgShader = nullptr;
 TriMesh* NodeUI::colliderMesh = nullptr;
+ComponentShaderBase* NodeUI::frameShader = nullptr;
 
 namespace {
 
@@ -43,6 +49,8 @@ void NodeUI::releaseShared() {
     bgShader = nullptr;
     if (colliderMesh != nullptr) colliderMesh->release();
     colliderMesh = nullptr;
+    if (frameShader != nullptr) frameShader->release();
+    frameShader = nullptr;
     releaseRegistered = false;
 }
 
@@ -54,6 +62,15 @@ void NodeUI::makeSharedShader() {
     bgShader->components.push_back(new ShaderComponentAlpha(bgShader, 1.f));
     bgShader->compileShader();
     ++bgShader->referenceCount;
+    registerRelease();
+}
+
+void NodeUI::makeFrameShader() {
+    frameShader = new ComponentShaderBase(true);
+    frameShader->components.push_back(new ShaderComponentMVP(frameShader));
+    frameShader->components.push_back(new ShaderComponentTexture(frameShader));
+    frameShader->compileShader();
+    ++frameShader->referenceCount;
     registerRelease();
 }
 
@@ -79,13 +96,10 @@ NodeUI::NodeUI(BulletWorld* world, bool mouseEnabled)
 NodeUI::~NodeUI() {
     delete frameBuffer;
     frameBuffer = nullptr;
-    if (frameTexture != nullptr && (frameTexture->referenceCount == 0 || frameTexture->referenceCount == -1) &&
-        frameTexture->autoRelease) {
-        delete frameTexture;
-    }
+    // While the frame entity's mesh holds the texture, the mesh frees it.
+    velk::deleteUnlessHeld(frameTexture);
     frameTexture = nullptr;
-    // The frame entity hangs under a holder of its own, outside the tree; the holder
-    // exists only once the cached picture was made.
+    // The frame entity hangs under a holder of its own, outside the tree.
     if (frameEntity != nullptr && !frameEntity->parents.empty()) delete frameEntity->parents.front();
     frameEntity = nullptr;
 }
@@ -424,12 +438,181 @@ void NodeUI::updateMouse(Step* step) {
     childTransform->update(step);
 }
 
-void NodeUI::updateFrame(Step*) {
-    // Only the cached-picture mode has work here; the direct mode has none.
+void NodeUI::updateFrame(Step* step) {
+    if (renderMode != TEXTURE) return;
+    if (frameEntity != nullptr) frameEntity->update(step);
+    forEachChild(
+        [this](NodeUI* element) {
+            if (element->layoutDirty) renderFrameDirty = true;
+        },
+        true);
+    if (renderFrameDirty) autoResize();
 }
 
 void NodeUI::render(MatrixStack* stack, RenderOptions* options) {
-    if (renderMode == DIRECT) renderDirect(stack, options);
+    if (renderMode == DIRECT) {
+        renderDirect(stack, options);
+    } else if (renderMode == TEXTURE) {
+        renderCached(stack, options);
+    }
+}
+
+namespace {
+
+// The whole pixels of a padded length, or 0 when that is below one pixel or beyond what
+// a GL texture can hold (the float would not even convert).
+unsigned pictureLength(float length) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    GLint largestBuffer = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largestBuffer);
+    largest = std::min(largest, largestBuffer);
+    if (!(length >= 1.f) || length >= static_cast<float>(largest) + 1.f) return 0;
+    return static_cast<unsigned>(length);
+}
+
+// The blend function in place, put back when this goes.
+class SavedBlendFunction {
+public:
+    SavedBlendFunction() {
+        glGetIntegerv(GL_BLEND_SRC_RGB, &factors[0]);
+        glGetIntegerv(GL_BLEND_DST_RGB, &factors[1]);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &factors[2]);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &factors[3]);
+    }
+    ~SavedBlendFunction() {
+        glBlendFuncSeparate(static_cast<GLenum>(factors[0]), static_cast<GLenum>(factors[1]),
+                            static_cast<GLenum>(factors[2]), static_cast<GLenum>(factors[3]));
+    }
+    SavedBlendFunction(const SavedBlendFunction&) = delete;
+    SavedBlendFunction& operator=(const SavedBlendFunction&) = delete;
+
+private:
+    GLint factors[4] = {};
+};
+
+// The GL state that drawing the picture changes, put back when this goes.
+class SavedFrameState {
+public:
+    SavedFrameState() {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBuffer);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBuffer);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+        depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+        scissorTest = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    }
+    ~SavedFrameState() {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBuffer));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBuffer));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+        if (depthTest) glEnable(GL_DEPTH_TEST);
+        if (scissorTest) glEnable(GL_SCISSOR_TEST);
+    }
+    SavedFrameState(const SavedFrameState&) = delete;
+    SavedFrameState& operator=(const SavedFrameState&) = delete;
+
+private:
+    GLint drawBuffer = 0;
+    GLint readBuffer = 0;
+    GLint viewport[4] = {};
+    GLfloat clearColour[4] = {};
+    bool depthTest = false;
+    bool scissorTest = false;
+    SavedBlendFunction blend;
+};
+
+}  // namespace
+
+Texture* NodeUI::renderFrame() {
+    const float boxWidth = getWidth(true, false);
+    const float boxHeight = getHeight(true, false);
+    const unsigned pixelsWide = pictureLength(boxWidth);
+    const unsigned pixelsHigh = pictureLength(boxHeight);
+    if (pixelsWide == 0 || pixelsHigh == 0) return frameTexture;
+
+    {
+        // Saved first: making or resizing the buffer binds frame buffer 0.
+        const SavedFrameState saved;
+        if (frameBuffer == nullptr) frameBuffer = new StandardFrameBuffer();
+        frameBuffer->load();
+        frameBuffer->resize(pixelsWide, pixelsHigh);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->frameBufferId);
+        glViewport(0, 0, static_cast<GLsizei>(pixelsWide), static_cast<GLsizei>(pixelsHigh));
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0.f, 0.f, 0.f, 0.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Colour weighted by its alpha over the transparent start, coverage added up:
+        // the picture holds premultiplied colour (shown with GL_ONE, see renderCached).
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+        // One buffer pixel per unit over the background box, which starts past the
+        // margins in the element's own coordinates.
+        const float left = marginLeft.getSize();
+        const float bottom = marginBottom.getSize();
+        OrthographicCamera camera(left, left + static_cast<float>(pixelsWide), bottom,
+                                  bottom + static_cast<float>(pixelsHigh), -1000.f, 1000.f);
+        MatrixStack stack;
+        const glm::mat4 projection = camera.getProjectionMatrix();
+        const glm::mat4 view = camera.getViewMatrix();
+        stack.setProjectionMatrix(&projection);
+        stack.setViewMatrix(&view);
+        RenderOptions options;
+        renderDirect(&stack, &options);
+    }
+
+    if (frameTexture == nullptr) {
+        frameTexture = new Texture(frameBuffer);  // reads the picture itself
+        frameTexture->useMipmaps = false;          // shown pixel for pixel, never minified
+    } else {
+        int readWidth = 0;
+        int readHeight = 0;
+        frameTexture->adoptData(frameBuffer->getPixelData(&readWidth, &readHeight), Texture::PixelSource::Heap);
+        frameTexture->width = readWidth;
+        frameTexture->height = readHeight;
+        frameTexture->numPixels = readWidth * readHeight;
+        frameTexture->numBytes = frameTexture->numPixels * frameTexture->channels;
+        frameTexture->unload();
+        frameTexture->load();
+    }
+    return frameTexture;
+}
+
+MeshEntity* NodeUI::getFrameEntity() {
+    if (frameEntity != nullptr) return frameEntity;
+    if (frameTexture == nullptr && renderFrame() == nullptr) return nullptr;
+    if (frameShader == nullptr) makeFrameShader();
+    frameEntity = new MeshEntity(velk::makeSquarePlaneMesh(0.5f), frameShader, true);
+    frameEntity->mesh->pushTexture2D(frameTexture);
+    frameEntity->mesh->magFilter = GL_NEAREST;
+    frameEntity->mesh->minFilter = GL_NEAREST;
+    auto* holder = new Transform();
+    holder->addChild(frameEntity, false);
+    return frameEntity;
+}
+
+void NodeUI::renderCached(MatrixStack* stack, RenderOptions* options) {
+    if (!visible) return;
+    const float boxWidth = getWidth(true, false);
+    const float boxHeight = getHeight(true, false);
+    if (pictureLength(boxWidth) == 0 || pictureLength(boxHeight) == 0) return;
+    const bool pictureMissing = frameTexture == nullptr;
+    if (getFrameEntity() == nullptr) return;
+    if (renderFrameDirty) {
+        // A missing picture was drawn just now, by getFrameEntity.
+        if (!pictureMissing) renderFrame();
+        renderFrameDirty = false;
+    }
+    // Over the background box; y flipped, since the buffer's first row is the bottom.
+    Transform* holder = frameEntity->firstParent();
+    holder->scale(boxWidth, -boxHeight, 1.f, false);
+    holder->translate(marginLeft.getSize() + boxWidth * 0.5f, marginBottom.getSize() + boxHeight * 0.5f, 0.f,
+                      false);
+    const SavedBlendFunction saved;
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the picture is premultiplied
+    holder->render(stack, options);
 }
 
 void NodeUI::renderDirect(MatrixStack* stack, RenderOptions* options) {

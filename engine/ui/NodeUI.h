@@ -13,6 +13,13 @@
 // Picking: the interface root casts a ray each frame and leaves the answer in
 // hitThisFrame (see rayHits); the element's next update turns it, with that frame's
 // button edges, into enter, leave, down, up and click events.
+//
+// Render modes: DIRECT draws the background and the children every frame; TEXTURE
+// draws the padded box (background and children) into a frame buffer of its own, one
+// buffer pixel per interface unit, and shows that picture on a quad over the background
+// box. The picture holds premultiplied colour, so translucent elements composite as
+// they would drawn directly. Nothing is cached across updates while layoutDirty stays
+// set (it always does), so the picture is redrawn after every update.
 #pragma once
 
 #include "engine/physics/NodeBulletBody.h"
@@ -60,7 +67,8 @@ public:
     glm::vec4 bgColor{0.f, 0.f, 0.f, 1.f};
     // The unit square from (0, 0) to (1, 1), scaled to the padded size.
     Plane* background;
-    // The cached-picture objects; null until that mode needs them.
+    // The cached-picture objects; null until that mode needs them. The frame entity
+    // hangs under a holder Transform of its own, outside the element's tree.
     StandardFrameBuffer* frameBuffer = nullptr;
     Texture* frameTexture = nullptr;
     MeshEntity* frameEntity = nullptr;
@@ -89,6 +97,9 @@ public:
     static ComponentShaderBase* bgShader;
     // Carries the six corner points of one element at a time to its hull; never drawn.
     static TriMesh* colliderMesh;
+    // Shows the cached pictures: projection and texture only, no tint (the picture
+    // already holds the element's colours).
+    static ComponentShaderBase* frameShader;
     static void releaseShared();
 
     // world is the interface root's; a mouse-enabled element is measured and gets its
@@ -110,6 +121,17 @@ public:
 
     // Re-measures automatic sizes, scales the background and places the inner nodes.
     virtual void autoResize();
+
+    // Draws the padded box into the frame buffer (made on first use, sized to the
+    // whole pixels of the padded size) and copies it into the frame texture, which it
+    // returns. The viewport, the frame-buffer bindings, the depth and scissor tests,
+    // the blend function and the clear colour are as before afterwards; no file is
+    // written. A padded size below one pixel (or beyond the GL limits) draws nothing
+    // and leaves the texture as it was (null before the first picture).
+    virtual Texture* renderFrame();
+    // The quad that shows the frame texture, made on first use (which draws the first
+    // picture); null while there is no picture to show.
+    virtual MeshEntity* getFrameEntity();
 
     // Sizes: the content size; with includePadding and includeMargin the padded and the
     // full box (as the parent places it).
@@ -165,11 +187,16 @@ public:
     // Measures, delivers the mouse events, then updates the children.
     void update(Step* step) override;
     void updateMouse(Step* step);
+    // TEXTURE mode: updates the frame entity and marks the picture for redrawing when
+    // any element of the subtree has its layout dirty; DIRECT mode: nothing.
     void updateFrame(Step* step);
     void render(MatrixStack* stack, RenderOptions* options) override;
     // Writes bgColor into the shared shader, then draws the background and the children
     // (nothing of either while hidden).
     void renderDirect(MatrixStack* stack, RenderOptions* options);
+    // Redraws the picture when it is marked, then shows it over the background box
+    // (nothing while hidden or without a picture).
+    void renderCached(MatrixStack* stack, RenderOptions* options);
     void load() override;
     void unload() override;
 
@@ -178,5 +205,6 @@ public:
 
 private:
     static void makeSharedShader();
+    static void makeFrameShader();
     static void registerRelease();
 };
