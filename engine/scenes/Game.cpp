@@ -9,6 +9,8 @@
 #include "engine/core/Velk.h"
 #include "engine/graphics/TgaWriter.h"
 #include "engine/scenes/Scene.h"
+#include "engine/scenes/SceneQuillbrook.h"
+#include "engine/scenes/SceneSplash.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -22,6 +24,8 @@
 const int CHEAT_CODE_SEQUENCE[10] = {GLFW_KEY_UP,   GLFW_KEY_UP,    GLFW_KEY_DOWN, GLFW_KEY_DOWN,
                                      GLFW_KEY_LEFT, GLFW_KEY_RIGHT, GLFW_KEY_LEFT, GLFW_KEY_RIGHT,
                                      GLFW_KEY_B,    GLFW_KEY_A};
+const char* const ORVANE2_SPLASH_KEY = "ORVANE2_SPLASH";
+const char* const QUILLBROOK_SPLASH_KEY = "QUILLBROOK_SPLASH";
 
 namespace {
 
@@ -49,11 +53,21 @@ Game::Game(std::pair<std::string, Scene*> firstScene, bool showSplashScenes)
       keyboard(Keyboard::getInstance()) {
     if (GLFWwindow* window = glfwGetCurrentContext()) glfwGetWindowSize(window, &viewportWidth, &viewportHeight);
     lastFpsReportTime = clock();
-    // The logo splash scenes that showSplashScenes puts before the first scene come with
-    // their own screens; until then the first scene starts at once.
     addScene(firstScene.first, firstScene.second);
-    currentSceneKey = firstScene.first;
-    currentScene = firstScene.second;
+    if (showSplashScenes) {
+        auto* engineLogo = new SceneSplash(this);
+        auto* makerLogo = new SceneQuillbrook(this);
+        engineLogo->nextSceneKey = QUILLBROOK_SPLASH_KEY;
+        makerLogo->nextSceneKey = firstScene.first;
+        // A first scene under a splash key is refused here (a fatal stop).
+        addScene(ORVANE2_SPLASH_KEY, engineLogo);
+        addScene(QUILLBROOK_SPLASH_KEY, makerLogo);
+        currentSceneKey = ORVANE2_SPLASH_KEY;
+        currentScene = engineLogo;
+    } else {
+        currentSceneKey = firstScene.first;
+        currentScene = firstScene.second;
+    }
 }
 
 Game::~Game() {

@@ -25,6 +25,11 @@ class Scene;
 // Up, Up, Down, Down, Left, Right, Left, Right, B, A; each matched on its release.
 extern const int CHEAT_CODE_SEQUENCE[10];
 
+// The keys of the logo splash scenes that a game built with splash scenes on runs
+// before its first scene: the engine logo, then the maker logo.
+extern const char* const ORVANE2_SPLASH_KEY;
+extern const char* const QUILLBROOK_SPLASH_KEY;
+
 class Game : public NodeUpdatable {
 public:
     // Seams: glfwGetTime, glfwPollEvents, glfwSwapBuffers and the calendar time in
@@ -63,7 +68,10 @@ public:
 
     // Stores firstScene without calling it, so a derived game may build its first scene
     // (handing it this game) in the initialiser of this base. The viewport is the size
-    // of the current GL context's window.
+    // of the current GL context's window. With showSplashScenes the engine logo
+    // (ORVANE2_SPLASH_KEY) runs first, then the maker logo (QUILLBROOK_SPLASH_KEY), then
+    // firstScene; each logo scene is deleted when it hands over. Those need the GL
+    // context, and a first scene under one of their keys is a fatal stop naming it.
     Game(std::pair<std::string, Scene*> firstScene, bool showSplashScenes);
     // Deletes every scene, in key order.
     ~Game() override;

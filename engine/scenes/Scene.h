@@ -73,9 +73,11 @@ public:
     void load() override;
     void unload() override;
 
-private:
-    // Brings a pass's frame buffer to the game's viewport size.
+protected:
+    // Brings a frame buffer to the game's viewport size (nothing without a game).
     void resizeToViewport(StandardFrameBuffer* frameBuffer) const;
+
+private:
     void renderWithShader(StandardFrameBuffer* frameBuffer, ComponentShaderBase* shader,
                           MatrixStack* matrixStack, RenderOptions* renderOptions);
 };

@@ -6,6 +6,14 @@
 //                                  checkerboard of 32-pixel squares, plainly a placeholder
 //   engine basics/cursor.png       32 x 32 RGBA: the mouse cursor, a white arrow outlined in
 //                                  black on a transparent ground, its tip on the top-left pixel
+//   engine basics/Orvane2_logo-tex.png
+//                                  128 x 128 RGB: the engine mark's skin: brushed blue steel for
+//                                  the fronts (upper half), dark sides lit at the front edge
+//                                  (lower half)
+//   engine basics/quillbrook-logo-tex.png
+//                                  128 x 128 RGB: the maker mark's skin, one quarter each: ruled
+//                                  paper, violet quill, teal cover, red heart; each quarter's
+//                                  lowest strip is the darker colour of its sides
 // Each image is a row of IMAGES: a name under the assets folder, a size and a painter.
 // The format follows the name (.png or .jpg). The output is the same on every run.
 #include <stb_image_write.h>
@@ -157,6 +165,70 @@ void drawCursor(Canvas& canvas) {
     }
 }
 
+Rgba mix(const Rgba& a, const Rgba& b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// The engine mark's skin. The model maps its fronts onto the upper half and its sides,
+// back edge at the bottom, onto the lower half.
+void drawOrvaneLogoTexture(Canvas& canvas) {
+    const int half = canvas.height / 2;
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            Rgba colour;
+            if (y < half) {
+                const double t = (x / double(canvas.width) + y / double(half)) * 0.5;
+                colour = mix(rgb(150, 225, 255), rgb(25, 70, 170), t);
+                // A soft diagonal sheen and fine brushed lines.
+                const double sheen = std::exp(-std::pow((x - 2.0 * y - 10.0) / 14.0, 2.0));
+                colour = mix(colour, rgb(235, 250, 255), 0.55 * sheen);
+                if (y % 4 == 0) colour = mix(colour, rgb(0, 0, 0), 0.08);
+            } else {
+                const double towardFront = 1.0 - (y - half) / double(half);
+                colour = mix(rgb(18, 28, 64), rgb(80, 125, 190), std::pow(towardFront, 3.0));
+            }
+            canvas.set(x, y, colour);
+        }
+    }
+}
+
+// The maker mark's skin: four quarters (pages, quill, cover, heart); each piece maps its
+// front onto its quarter and its sides onto the quarter's lowest strip.
+void drawQuillbrookTexture(Canvas& canvas) {
+    const int q = canvas.width / 2;
+    const int sideStrip = q * 3 / 4;  // local rows from here down are sides
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const int lx = x % q;
+            const int ly = y % q;
+            const bool right = x >= q;
+            const bool bottom = y >= q;
+            const bool side = ly >= sideStrip;
+            Rgba colour;
+            if (!bottom && !right) {  // pages: ruled paper, a red margin line
+                colour = rgb(250, 244, 226);
+                if (ly % 6 == 0) colour = rgb(200, 212, 235);
+                if (lx == 10) colour = rgb(230, 150, 150);
+                if (side) colour = rgb(205, 190, 160);
+            } else if (!bottom) {  // quill: violet to indigo with light barbs
+                colour = mix(rgb(150, 90, 225), rgb(45, 30, 125), (lx + ly) / double(2 * q));
+                if (std::fmod(lx + 0.7 * ly, 6.0) < 1.0) colour = mix(colour, rgb(230, 215, 255), 0.45);
+                if (side) colour = rgb(40, 25, 95);
+            } else if (!right) {  // cover: teal leather, gold edge
+                colour = mix(rgb(25, 130, 125), rgb(10, 80, 85), ly / double(q));
+                if (lx < 3 || lx >= q - 3 || ly < 3) colour = rgb(215, 175, 70);
+                if (side) colour = rgb(8, 55, 60);
+            } else {  // heart: crimson, bright at the centre
+                const double r = std::hypot(lx - q * 0.45, ly - sideStrip * 0.4) / q;
+                colour = mix(rgb(240, 70, 90), rgb(150, 10, 40), r * 1.6);
+                if (side) colour = rgb(100, 10, 30);
+            }
+            canvas.set(x, y, colour);
+        }
+    }
+}
+
 struct Image {
     const char* name;  // under the assets folder
     int width, height, channels;
@@ -167,6 +239,8 @@ const Image IMAGES[] = {
     {"textures/logo.png", 128, 128, 4, drawLogo},
     {"engine basics/img_zumbrel.jpg", 256, 256, 3, drawZumbrel},
     {"engine basics/cursor.png", 32, 32, 4, drawCursor},
+    {"engine basics/Orvane2_logo-tex.png", 128, 128, 3, drawOrvaneLogoTexture},
+    {"engine basics/quillbrook-logo-tex.png", 128, 128, 3, drawQuillbrookTexture},
 };
 
 bool write(const std::filesystem::path& path, const Canvas& canvas) {
