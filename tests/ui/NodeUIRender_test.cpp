@@ -1,26 +1,18 @@
 // Elements drawn directly, read back from an off-screen buffer in window pixels: the
 // exact box of the background, its colour offsets and alpha, siblings with their own
 // colours painted in tree order, and hidden subtrees.
-#include "engine/core/MatrixStack.h"
-#include "engine/core/RenderOptions.h"
 #include "engine/graphics/Plane.h"
 
-#include "UITestSupport.h"
-#include "graphics/OffscreenTarget.h"
+#include "UIPixelTest.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
-#include <memory>
 
 using velk::test::Bytes;
-using velk::test::UITest;
 
 namespace {
-
-constexpr unsigned W = 128;
-constexpr unsigned H = 96;
 
 using Rgba = std::array<unsigned char, 4>;
 const Rgba CLEAR = {0, 0, 0, 0};
@@ -38,28 +30,8 @@ struct Box {
     }
 };
 
-class UIRenderTest : public UITest {
+class UIRenderTest : public velk::test::UIPixelTest {
 protected:
-    void SetUp() override {
-        UITest::SetUp();
-        target = std::make_unique<velk::test::OffscreenTarget>(W, H);
-        target->usePixelCamera(&stack);
-        // As the scene pass leaves it for the interface.
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-
-    void TearDown() override {
-        target.reset();
-        UITest::TearDown();
-    }
-
-    Bytes draw() {
-        root->update(&step);
-        return target->draw(root, &stack, &options);
-    }
-
     // Every pixel of the target against the expected picture.
     void expectPicture(const Bytes& pixels, const std::function<Rgba(unsigned, unsigned)>& expected) {
         int wrong = 0;
@@ -76,11 +48,6 @@ protected:
         }
         EXPECT_EQ(wrong, 0);
     }
-
-    MatrixStack stack;
-    RenderOptions options;
-    // Made in SetUp: the buffer needs the context.
-    std::unique_ptr<velk::test::OffscreenTarget> target;
 };
 
 TEST_F(UIRenderTest, BackgroundFillsExactlyItsBoxInItsColour) {

@@ -3,15 +3,12 @@
 // paddings and translucent parts included; a picture redrawn after a change shows only
 // the new state; the GL state of the pass survives; no file is written; sizes below one
 // pixel draw nothing and make no GL objects.
-#include "engine/core/MatrixStack.h"
-#include "engine/core/RenderOptions.h"
 #include "engine/graphics/MeshEntity.h"
 #include "engine/graphics/MeshInterface.h"
 #include "engine/graphics/StandardFrameBuffer.h"
 #include "engine/graphics/Texture.h"
 
-#include "UITestSupport.h"
-#include "graphics/OffscreenTarget.h"
+#include "UIPixelTest.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,37 +20,21 @@
 #include <memory>
 
 using velk::test::Bytes;
-using velk::test::UITest;
 
 namespace {
 
-constexpr unsigned W = 128;
-constexpr unsigned H = 96;
-
-class UITextureTest : public UITest {
+class UITextureTest : public velk::test::UIPixelTest {
 protected:
     void SetUp() override {
-        UITest::SetUp();
         // Drawing must write nothing: the folder where a snapshot would go exists.
         std::filesystem::create_directories(dir.file("data/images"));
         chdir = std::make_unique<velk::test::ScopedChdir>(dir.path());
-        target = std::make_unique<velk::test::OffscreenTarget>(W, H);
-        target->usePixelCamera(&stack);
-        // As the scene pass leaves it for the interface.
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        UIPixelTest::SetUp();
     }
 
     void TearDown() override {
-        target.reset();
-        UITest::TearDown();
+        UIPixelTest::TearDown();
         chdir.reset();
-    }
-
-    Bytes draw() {
-        root->update(&step);
-        return target->draw(root, &stack, &options);
     }
 
     // Red, green and blue of every pixel within tolerance (8-bit rounding of the
@@ -76,9 +57,6 @@ protected:
 
     velk::test::TempDir dir;
     std::unique_ptr<velk::test::ScopedChdir> chdir;
-    MatrixStack stack;
-    RenderOptions options;
-    std::unique_ptr<velk::test::OffscreenTarget> target;
 };
 
 TEST_F(UITextureTest, PictureShowsWhatTheDirectDrawingShows) {
