@@ -26,7 +26,7 @@ struct Child {
     bool autoAroundChild = false;  // w and h then give the inner child's size
 };
 
-// The three children of the Part's examples: full sizes 40 by 10, 60 by 30, 20 by 20.
+// Three children of full sizes 40 by 10, 60 by 30 and 20 by 20, used by most rows.
 const std::vector<Child> ABC = {{40.f, 10.f}, {60.f, 30.f}, {20.f, 20.f}};
 
 struct Row {
