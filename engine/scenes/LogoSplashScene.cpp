@@ -2,6 +2,7 @@
 
 #include "engine/core/Keyboard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mouse.h"
 #include "engine/core/NodeResource.h"
 #include "engine/core/RenderOptions.h"
 #include "engine/core/ResourceManager.h"
@@ -11,6 +12,7 @@
 #include "engine/graphics/MousePerspectiveCamera.h"
 #include "engine/graphics/ObjLoader.h"
 #include "engine/graphics/RenderSurface.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/StandardFrameBuffer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TriMesh.h"
@@ -56,7 +58,19 @@ LogoSplashScene::LogoSplashScene(Game* game, bool lit, const glm::vec3& cameraPo
     camera->childTransform->setOrientation(orientation);
     activeCamera = camera;
 
-    mouseIndicator = uiLayer.addMouseIndicator();
+    // The cursor image, 32 by 32 pixels, its top-left corner on the mouse point (the unit
+    // square shifted from around its origin to x 0..1, y -1..0).
+    Texture* cursor = loadKeptTexture("assets/engine basics/cursor.png");
+    mouseIndicator = new Sprite(nullptr);
+    Transform* cursorHolder = uiLayer.childTransform->addChild(mouseIndicator, true);
+    mouseIndicator->mesh->pushTexture2D(cursor);
+    cursorHolder->scale(32.f, 32.f, 1.f, true);
+    mouseIndicator->setShader(uiLayer.shader, true);
+    for (Vertex& vertex : mouseIndicator->mesh->vertices) {
+        vertex.x += 0.5f;
+        vertex.y -= 0.5f;
+    }
+    mouseIndicator->mesh->dirty = true;
 }
 
 LogoSplashScene::~LogoSplashScene() {
@@ -115,8 +129,8 @@ void LogoSplashScene::update(Step* step) {
     int height = 0;
     if (velk::window != nullptr) glfwGetWindowSize(velk::window, &width, &height);
     uiLayer.resize(0.f, static_cast<float>(width), 0.f, static_cast<float>(height));
-    // Also moves the cursor image to the mouse.
     uiLayer.update(step);
+    mouseIndicator->firstParent()->translate(static_cast<float>(mouse->x), static_cast<float>(mouse->y), 0.f, false);
 }
 
 void LogoSplashScene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {

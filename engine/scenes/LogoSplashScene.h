@@ -5,8 +5,8 @@
 // top, the skip on Enter's release (not its press), the arrow keys moving the camera, and
 // the switch to the next scene, which deletes the logo scene at the end of its frame.
 // Depends on Scene, Game, UILayer, ComponentShaderBase with the HSV component,
-// RenderSurface, StandardFrameBuffer, PerspectiveCamera, Texture, ResourceManager and the
-// OBJ loader; needs the GL context current from construction on.
+// RenderSurface, StandardFrameBuffer, PerspectiveCamera, Sprite, Texture, ResourceManager,
+// Mouse and the OBJ loader; needs the GL context current from construction on.
 #pragma once
 
 #include "engine/scenes/Scene.h"
@@ -39,18 +39,21 @@ public:
     std::string nextSceneKey;
     // Holds the cursor image; resized to the window on every update.
     UILayer uiLayer;
-    // The cursor image (the layer's), following the mouse.
+    // The cursor image "assets/engine basics/cursor.png" under the layer, drawn with the
+    // layer's shader; moved to the mouse after every update.
     Sprite* mouseIndicator;
     // The scene's clock.
     float timer = 0.f;
 
     // The frame buffers, shaders and surface are the scene's; it takes no count on them
-    // and deletes each one on destruction unless somebody else holds it.
+    // and deletes each one on destruction unless somebody else holds it. The textures
+    // (the cursor's and the logo's) stay registered until the program ends.
     ~LogoSplashScene() override;
 
     // The scene's own animation (animate), then the switch when it says the scene is
     // over or Enter was released, the camera moved by the held arrow keys, the scene
-    // graph (F12 included), and the interface layer resized to the window and updated.
+    // graph (F12 included), the interface layer resized to the window and updated, and
+    // the cursor image moved to the mouse.
     void update(Step* step) override;
     // The scene graph into the scene's frame buffer (cleared to the options' clear
     // colour), that buffer onto the window, then the interface layer on top.

@@ -14,6 +14,7 @@
 #include "engine/graphics/MeshInterface.h"
 #include "engine/graphics/MousePerspectiveCamera.h"
 #include "engine/graphics/RenderSurface.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/StandardFrameBuffer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/shader/ComponentShaderBase.h"
@@ -32,6 +33,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using velk::test::FakeTime;
@@ -267,6 +269,13 @@ TEST_F(SplashTest, GameRunsEngineLogoThenMakerLogoThenItsFirstScene) {
     EXPECT_EQ(game->currentSceneKey, ORVANE2_SPLASH_KEY);
     EXPECT_EQ(splash->nextSceneKey, QUILLBROOK_SPLASH_KEY);
     EXPECT_EQ(quill->nextSceneKey, "first");
+    // The cursor images' and the logos' textures, which stay registered until the end.
+    std::vector<std::pair<Texture*, GLuint>> kept;
+    for (MeshEntity* entity : {static_cast<MeshEntity*>(splash->mouseIndicator), splash->logo,
+                               static_cast<MeshEntity*>(quill->mouseIndicator), quill->letters}) {
+        Texture* texture = entity->mesh->textures.front();
+        kept.emplace_back(texture, texture->textureId);
+    }
 
     velk::test::runFrame(*game);
     EXPECT_EQ(game->currentScene, splash);
@@ -290,6 +299,13 @@ TEST_F(SplashTest, GameRunsEngineLogoThenMakerLogoThenItsFirstScene) {
     frameLog.clear();
     velk::test::runFrame(*game);
     EXPECT_NE(std::find(frameLog.begin(), frameLog.end(), "first update"), frameLog.end());
+
+    // Both scenes are gone; their textures are not.
+    for (const auto& [texture, name] : kept) {
+        EXPECT_NE(std::find(ResourceManager::resources.begin(), ResourceManager::resources.end(), texture),
+                  ResourceManager::resources.end());
+        EXPECT_TRUE(glIsTexture(name));
+    }
 }
 
 TEST_F(SplashTest, PixelsBlackAtTheStartLogosMidSceneCursorAtTheMouse) {
@@ -312,11 +328,15 @@ TEST_F(SplashTest, PixelsBlackAtTheStartLogosMidSceneCursorAtTheMouse) {
     EXPECT_GT(litPixels(pixels, mx, my), W * H / 20);
 
     // The maker logo: black while the clock is at most 1, coloured at rest; the heart
-    // is red where its middle lands.
+    // is red where its middle lands. Its own cursor image follows the mouse too.
     game->currentScene = quill;
+    Mouse::getInstance()->x = mx + 40;
     updateAt(quill, 1.0, 2.0);
     pixels = drawAndRead();
-    EXPECT_EQ(litPixels(pixels, mx, my), 0);
+    EXPECT_EQ(litPixels(pixels, mx + 40, my), 0);
+    EXPECT_EQ(at(pixels, mx + 40 + 3, my - 11), Rgba({255, 255, 255, 255}));
+    EXPECT_EQ(at(pixels, mx + 40, my - 1), Rgba({0, 0, 0, 255}));
+    Mouse::getInstance()->x = mx;
     updateAt(quill, 4.0, 2.0);
     pixels = drawAndRead();
     EXPECT_GT(litPixels(pixels, mx, my), W * H / 20);
