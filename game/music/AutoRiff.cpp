@@ -60,6 +60,11 @@ float AutoRiff::pitchRatio(int degree) const {
 
 void AutoRiff::play(AutoMusic* note) {
     if (sound == nullptr) return;
+    // Stopped first: OpenAL Soft smooths a source restarted while playing from its old
+    // gain to the new one over a whole mixing period, so a rest would be heard as a ghost
+    // hit and a soft hit after a loud one would start loud. A stopped source starts at
+    // the gain it is given.
+    sound->stop();
     const ALuint sourceId = sound->source->sourceId;
     alSourcef(sourceId, AL_PITCH, pitchRatio(note->pitch));
     alSourcef(sourceId, AL_GAIN, note->volume);

@@ -19,8 +19,8 @@ public:
 
     // A melodic riff of random lengths, degrees and volumes that fills the track exactly.
     void generate() override;
-    // Sets the sound's pitch and gain from the note and restarts the sound; a rest
-    // (volume 0) is played too, silencing the drum's previous hit.
+    // Stops the sound, sets its pitch and gain from the note and plays it from the
+    // start; a rest (volume 0) is played too, silencing the drum's previous hit.
     void play(AutoMusic* note) override;
 
     // The pitch ratio of a note of the given scale degree on this riff.

@@ -1,7 +1,11 @@
 // Generated bars played on the frame clock and rendered through the loopback device.
 // The frame lasts 1/64 s, so every clock value and note start is exact in single
 // precision: a note that starts at t seconds into the pass is played by the first frame
-// whose clock is past t, frame 64 t + 1, and sounds from that frame's first sample on.
+// whose clock is past t, frame 64 t + 1. The device renders as a real one mixes, in
+// periods of 1024 samples (OpenAL Soft's default) that keep up with the frame clock, so a
+// note sounds from the first period mixed after its frame. A source restarted while
+// playing is smoothed from its old gain to the new one over one whole period: rendering
+// in periods of this length shows a hit that starts at the wrong gain.
 // Each run sounds one drum with a sample whose items encode their index (the other two
 // drums play an empty buffer), so the output tells which item of which hit is heard.
 #include "engine/audio/OpenAL_SoundSimple.h"
@@ -23,9 +27,7 @@ using velk::test::encodeIndex;
 
 constexpr int FRAMES_PER_SECOND = 64;
 constexpr int SAMPLE_ITEMS = 30000;
-// The first render after a restart of a playing source fades from the old gain to the
-// new one (OpenAL Soft smooths gain changes over one mix); it is kept this short.
-constexpr int FADE = 16;
+constexpr int PERIOD = 1024;
 
 // First output sample of the audio rendered after frame k.
 int frameSample(int k) { return static_cast<int>(static_cast<long long>(k) * 44100 / FRAMES_PER_SECOND); }
@@ -33,7 +35,7 @@ int frameSample(int k) { return static_cast<int>(static_cast<long long>(k) * 441
 enum Drum { SNARE, KICK, RIDE };
 
 struct Hit {
-    int sample;    // predicted first output sample
+    int frame;     // the frame that plays the note
     float volume;
 };
 
@@ -63,19 +65,20 @@ protected:
         step.deltaTime = 1.0 / FRAMES_PER_SECOND;
         const int frames = bars * 2 * FRAMES_PER_SECOND;
         std::vector<float> out;
+        firstSampleOfFrame.assign(frames + 1, 0);
         for (int k = 1; k <= frames; ++k) {
             drums->update(&step);
-            const int length = frameSample(k + 1) - frameSample(k);
-            for (int part : {FADE, length - FADE}) {
-                auto chunk = device.render(part);
-                out.insert(out.end(), chunk.begin(), chunk.end());
+            firstSampleOfFrame[k] = static_cast<int>(out.size());
+            // Output index 0 is the first sample mixed after frame 1.
+            while (static_cast<int>(out.size()) < frameSample(k + 1) - frameSample(1)) {
+                auto period = device.render(PERIOD);
+                out.insert(out.end(), period.begin(), period.end());
             }
         }
-        // Output index 0 is the first sample after frame 1.
         return out;
     }
 
-    // Each note's predicted start, pass by pass; the first note only from the second pass on.
+    // Each note's playing frame, pass by pass; the first note only from the second pass on.
     std::vector<Hit> predictedHits(const AutoTrack& track, int bars) const {
         std::vector<Hit> hits;
         for (int pass = 0; pass < bars; ++pass) {
@@ -84,9 +87,7 @@ protected:
                 const double seconds = pass * 2.0 + start * 2.0;
                 const double frame = seconds * FRAMES_PER_SECOND + 1;
                 EXPECT_EQ(frame, std::floor(frame)) << "a note start on a frame boundary";
-                if (pass > 0 || n > 0) {
-                    hits.push_back({frameSample(static_cast<int>(frame)) - frameSample(1), track.children[n]->volume});
-                }
+                if (pass > 0 || n > 0) hits.push_back({static_cast<int>(frame), track.children[n]->volume});
                 start += track.children[n]->length;
             }
         }
@@ -99,6 +100,8 @@ protected:
                              : drum == KICK ? static_cast<const AutoTrack&>(*beat->kick) : *beat->ride;
     }
 
+    // The first output sample mixed after frame k: where a note played by frame k starts.
+    std::vector<int> firstSampleOfFrame;
     velk::test::TempDir dir;
     velk::test::LoopbackDevice device;
     std::unique_ptr<OpenAL_SoundSimple> sounds[3];
@@ -120,16 +123,18 @@ TEST_P(DrumsRendered, EveryNoteStartsOnItsFrameAtItsVolume) {
     ASSERT_FALSE(hits.empty());
 
     // Bar 1 up to the second note: the first note is not played, the drum is silent.
-    for (int i = 0; i < hits.front().sample; ++i) ASSERT_EQ(out[i], 0.0f) << "before the first played note, " << i;
+    const int first = firstSampleOfFrame[hits.front().frame];
+    for (int i = 0; i < first; ++i) ASSERT_EQ(out[i], 0.0f) << "before the first played note, " << i;
 
     for (size_t h = 0; h < hits.size(); ++h) {
-        const int from = hits[h].sample;
-        const int to = h + 1 < hits.size() ? hits[h + 1].sample : static_cast<int>(out.size());
+        const int from = firstSampleOfFrame[hits[h].frame];
+        const int to = h + 1 < hits.size() ? firstSampleOfFrame[hits[h + 1].frame] : static_cast<int>(out.size());
         const float volume = hits[h].volume;
         ASSERT_TRUE(volume == 1.0f || volume == 0.5f || volume == 0.25f || volume == 0.0f) << volume;
-        // After the fade the drum's sample runs from its item FADE on, scaled by the volume:
-        // the hit began exactly at `from`. A rest (volume 0) leaves the drum silent.
-        for (int i = from + FADE; i < to; ++i) {
+        // From its very first item the drum's sample runs scaled by the note's volume
+        // alone, whatever the previous hit's: no fade from the old gain. A rest (volume
+        // 0) leaves the drum silent at once.
+        for (int i = from; i < to; ++i) {
             const int item = i - from;
             const float expected = item < SAMPLE_ITEMS ? volume * encodeIndex(item) : 0.0f;
             ASSERT_EQ(out[i], expected) << "hit " << h << " (volume " << volume << ") at output " << i;
@@ -145,14 +150,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DrumsRendered,
 // The kick of seed 0 at 120 bpm, heard: onsets at the Part's times, the one at 0 s only from bar 2.
 TEST_F(DrumsFixture, KickOfSeedZeroIsHeardAtItsTimes) {
     const auto out = play(0, KICK, 2);
-    std::vector<double> onsets;  // seconds of bar time at which an output of item FADE appears
+    std::vector<double> onsets;  // seconds of bar time at which a hit's first item appears
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         for (float volume : {1.0f, 0.5f}) {
-            // Two items in a row identify item FADE of a hit of this volume.
-            if (out[i] == volume * encodeIndex(FADE) && out[i + 1] == volume * encodeIndex(FADE + 1)) {
-                // Back to the sample's start FADE items earlier; frame 1's audio is output 0.
-                const double played = (static_cast<double>(i - FADE) + frameSample(1)) / 44100.0;
-                onsets.push_back(played);
+            // Two items in a row identify the start of a hit of this volume.
+            if (out[i] == volume * encodeIndex(0) && out[i + 1] == volume * encodeIndex(1)) {
+                // Frame 1's audio is output 0.
+                onsets.push_back((static_cast<double>(i) + frameSample(1)) / 44100.0);
             }
         }
     }
@@ -161,9 +165,10 @@ TEST_F(DrumsFixture, KickOfSeedZeroIsHeardAtItsTimes) {
     for (double t : {0.0, 0.125, 0.5, 1.0, 1.125, 1.5, 1.625}) expected.push_back(2.0 + t);
     ASSERT_EQ(onsets.size(), expected.size());
     for (size_t i = 0; i < onsets.size(); ++i) {
-        // Played by the first frame past the start: within one frame after it.
+        // Played by the first frame past the start and mixed from the next period on:
+        // within one frame and one period after it.
         EXPECT_GT(onsets[i], expected[i]) << i;
-        EXPECT_LE(onsets[i], expected[i] + 1.0 / FRAMES_PER_SECOND + 1e-6) << i;
+        EXPECT_LE(onsets[i], expected[i] + 1.0 / FRAMES_PER_SECOND + PERIOD / 44100.0 + 1e-6) << i;
     }
 }
 
