@@ -127,6 +127,10 @@ void velk::initialize(const std::string& newTitle) {
 
 void velk::destruct() {
     glfwTerminate();
+    // From here on GLFW has nothing to report: destructors run by the hooks below ask it
+    // whether a context is current (none is), which it answers with a "not initialized"
+    // error that would otherwise end up on standard error at every clean exit.
+    glfwSetErrorCallback(nullptr);
     window = nullptr;
     if (freetypeLibrary != nullptr) FT_Done_FreeType(freetypeLibrary);
     freetypeLibrary = nullptr;
