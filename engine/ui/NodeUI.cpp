@@ -628,7 +628,13 @@ void NodeUI::renderDirect(MatrixStack* stack, RenderOptions* options) {
     tint->makeDirty();
     alpha->alpha = bgColor.a;
     alpha->makeDirty();
-    if (visible) childTransform->render(stack, options);
+    if (!visible) return;
+    // A background of alpha 0 changes no pixel, but layouts are as large as the window:
+    // drawing their invisible boxes cost a software renderer most of its frame.
+    const bool backgroundShown = background->visible;
+    if (bgColor.a == 0.f) background->visible = false;
+    childTransform->render(stack, options);
+    background->visible = backgroundShown;
 }
 
 void NodeUI::load() {
