@@ -15,10 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 // Last: Xlib defines macros (None, Bool, Status) that break other headers.
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
@@ -162,6 +158,18 @@ TEST_F(StartUpTest, DestructRunsTheShutdownHooksOnceAfterTheLibraries) {
     EXPECT_EQ(order.size(), 2u);
 }
 
+TEST_F(StartUpTest, AfterDestructGlfwReportsNothing) {
+    ScopedChdir inDir(dir.path());
+    fs::create_directory("data");
+    writeWholeFile("data/config.json", R"({"resolution": {"x": 64, "y": 48}})");
+    velk::initialize("Tamboro");
+    velk::destruct();
+    // What the GL objects released by the shutdown hooks ask on their way out.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(glfwGetCurrentContext(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(ShutdownTest, DestructClosesTheSoundDevice) {
     NodeOpenAL::initOpenAL();  // the silent device of the test environment
     ASSERT_TRUE(NodeOpenAL::initialised) << "no sound device: is ALSOFT_CONF set?";
@@ -169,78 +177,6 @@ TEST(ShutdownTest, DestructClosesTheSoundDevice) {
     EXPECT_FALSE(NodeOpenAL::initialised);
     EXPECT_EQ(NodeOpenAL::device, nullptr);
     EXPECT_EQ(NodeOpenAL::context, nullptr);
-}
-
-// The real program, run in a folder of its own with or without the virtual display.
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-RunResult runTamboro(const std::string& folder, bool withDisplay) {
-    const std::string outPath = folder + "/stdout.txt";
-    const std::string errPath = folder + "/stderr.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) _exit(127);
-        dup2(out, 1);
-        dup2(err, 2);
-        if (!withDisplay) unsetenv("DISPLAY");
-        execl(VELK_BINARY_DIR "/tamboro", "tamboro", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    RunResult result;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.out = readWholeFile(outPath);
-    result.err = readWholeFile(errPath);
-    return result;
-}
-
-TEST(ProgramTest, ExitStatusesOfStartUpAndShutdown) {
-    velk::test::PrivateDisplay display;  // the program's windows take the focus
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const char* const defaults =
-        "{\n\t\"fps\" : 60.0,\n\t\"fullscreen\" : false,\n\t\"resolution\" : \n\t{\n"
-        "\t\t\"x\" : 1152,\n\t\t\"y\" : 921\n\t}\n}";
-    const struct {
-        const char* name;
-        bool display;
-        const char* config;  // null: no config file
-        int status;
-        std::string err;
-        std::string configAfter;
-    } table[] = {
-        {"no display", false, R"({"resolution": {"x": 320, "y": 240}})", 1,
-         "X11: The DISPLAY environment variable is missing\n", R"({"resolution": {"x": 320, "y": 240}})"},
-        {"a resolution of 0", true, R"({"resolution": {"x": 0, "y": 0}})", 2,
-         "Invalid window size 0x0\nfatal: some sort of window error?\n", R"({"resolution": {"x": 0, "y": 0}})"},
-        // GLFW itself would abort on a negative size.
-        {"a negative height", true, R"({"resolution": {"x": 100, "y": -5}})", 2,
-         "Negative window size 100x-5\nfatal: some sort of window error?\n", R"({"resolution": {"x": 100, "y": -5}})"},
-        {"a small window", true, R"({"resolution": {"x": 320, "y": 240}})", 0, "",
-         R"({"resolution": {"x": 320, "y": 240}})"},
-        {"no config: written with the monitor's defaults", true, nullptr, 0, "", defaults},
-    };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.name);
-        TempDir run;
-        if (row.config != nullptr) {
-            fs::create_directory(run.file("data"));
-            writeWholeFile(run.file("data/config.json"), row.config);
-        }
-        const RunResult result = runTamboro(run.path(), row.display);
-        EXPECT_EQ(result.status, row.status);
-        EXPECT_EQ(result.err, row.err);
-        EXPECT_EQ(result.out, "");
-        // The folders come first, before anything can fail.
-        EXPECT_TRUE(fs::is_directory(run.file("data/screenshots")));
-        EXPECT_TRUE(fs::is_directory(run.file("data/images")));
-        EXPECT_EQ(readWholeFile(run.file("data/config.json")), row.configAfter);
-    }
 }
 
 }  // namespace

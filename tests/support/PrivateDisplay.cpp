@@ -8,12 +8,13 @@ namespace {
 const std::string SCRIPT = VELK_SOURCE_DIR "/tests/support/xvfb.sh";
 }
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(const std::string& extraArguments) {
     if (const char* current = std::getenv("DISPLAY")) {
         previous = current;
         hadPrevious = true;
     }
-    if (std::system(("sh '" + SCRIPT + "' start '" + state.path() + "' >/dev/null").c_str()) != 0) return;
+    const std::string start = "sh '" + SCRIPT + "' start '" + state.path() + "' " + extraArguments + " >/dev/null";
+    if (std::system(start.c_str()) != 0) return;
     display = readWholeFile(state.file("display"));
     while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);

@@ -12,7 +12,8 @@ namespace velk::test {
 // Starts Xvfb and points DISPLAY at it for its lifetime.
 class PrivateDisplay {
 public:
-    PrivateDisplay();
+    // extraArguments: more Xvfb options, as shell words (for example "-extension GLX").
+    explicit PrivateDisplay(const std::string& extraArguments = "");
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;

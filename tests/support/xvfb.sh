@@ -1,10 +1,10 @@
 #!/bin/sh
 # Starts or stops the virtual display shared by the GL and window tests of one build.
-#   xvfb.sh start|stop <state dir>
+#   xvfb.sh start|stop <state dir> [extra Xvfb arguments...]
 # The display number is chosen by Xvfb itself (-displayfd), so several builds can
 # run their tests at once; it is kept in <state dir>/display.
 set -u
-action=$1; state=$2
+action=$1; state=$2; shift 2
 mkdir -p "$state"
 pidfile=$state/xvfb.pid
 case $action in
@@ -15,7 +15,7 @@ start)
     command -v Xvfb >/dev/null || { echo "Xvfb is not installed (package xvfb)" >&2; exit 1; }
     rm -f "$state/display" "$state/displayfd"
     # Detached from the test runner's pipes, or ctest would wait for it to exit.
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" \
         3>"$state/displayfd" </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! > "$pidfile"
     i=0
