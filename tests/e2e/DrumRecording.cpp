@@ -221,7 +221,10 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
         // Groups whose time has passed unheard: only a rest on a silent drum may do that.
         const long nextLoad =
             current + 1 < loads.size() ? static_cast<long>(loads[current + 1].seenAt * RATE) - margin : rebuild.size();
-        while (placed && next < groups[current].size() && block > offset + groups[current][next].place + stall) {
+        // A stall delays a note by less than half the bar, or the same note of the next
+        // pass would do as well.
+        const long longest = std::min(stall, static_cast<long>(loads[current].bar.duration() * RATE / 2));
+        while (placed && next < groups[current].size() && block > offset + groups[current][next].place + longest) {
             // Past the next load's coming the bar may have been replaced first.
             if (hasHit(groups[current][next]) && offset + groups[current][next].place < nextLoad) {
                 std::ostringstream message;
@@ -262,8 +265,10 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
         for (int late = 0; late < 2; ++late) {
             for (size_t g = next; g < std::min(next + 3, groups[current].size()); ++g) {
                 if (placed) {
-                    if (late == 0) consider(current, g, offset - 2 * lateness, offset + 2 * lateness);
-                    if (late == 1) consider(current, g, offset + 2 * lateness + 1, offset + stall);
+                    // A note sounds up to `lateness` after its time, so the next one lies
+                    // within that of the last one's timing; a stall delays it further.
+                    if (late == 0) consider(current, g, offset - lateness, offset + lateness);
+                    if (late == 1) consider(current, g, offset + lateness + 1, offset + longest);
                 } else if (late == 0) {
                     // The first load's bar starts with the first frame, a while after its lines.
                     consider(current, g, seen - margin, seen + (current == 0 ? RATE : margin));
