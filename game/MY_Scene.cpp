@@ -38,7 +38,7 @@ namespace {
 constexpr std::size_t MAX_SEED_CHARACTERS = 10;
 constexpr std::uint64_t MAX_SEED = std::numeric_limits<std::uint32_t>::max();
 
-// A point of the light pink the screen is cleared with.
+// The light pink the screen is cleared with.
 constexpr float CLEAR_RED = 254.f / 255.f;
 constexpr float CLEAR_GREEN = 190.f / 255.f;
 constexpr float CLEAR_BLUE = 223.f / 255.f;
@@ -212,10 +212,7 @@ void MY_Scene::update(Step* step) {
 }
 
 void MY_Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
-    // A negative viewport would wrap to a huge unsigned size.
-    const unsigned width = game->viewportWidth > 0 ? static_cast<unsigned>(game->viewportWidth) : 0u;
-    const unsigned height = game->viewportHeight > 0 ? static_cast<unsigned>(game->viewportHeight) : 0u;
-    screenFrameBuffer->resize(width, height);
+    resizeToViewport(screenFrameBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, screenFrameBuffer->frameBufferId);
     renderOptions->clearColour[0] = CLEAR_RED;
     renderOptions->clearColour[1] = CLEAR_GREEN;
