@@ -1,7 +1,12 @@
 #include "engine/ui/UIGlyph.h"
 
+#include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
 #include "engine/graphics/Glyph.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 
 UIGlyph::UIGlyph(BulletWorld* world, Glyph* glyph, Shader* shader, wchar_t character)
     : NodeUI(world, false), NodeShadable(shader), character(character) {
@@ -31,6 +36,19 @@ void UIGlyph::setGlyph(Glyph* newGlyph) {
 void UIGlyph::render(MatrixStack* stack, RenderOptions* options) {
     Shader* const saved = options->shader;
     applyShader(options);
+    // The bitmap is drawn one texel to a pixel, unfiltered. Layouts place labels at
+    // fractions of a pixel (a line is 1.2 font sizes high, centring halves); half-way
+    // between pixels the pixel centres fall on the texels' edges and a glyph comes out
+    // a row or column shifted, the first wrapped round to the far side. So the origin
+    // goes to the nearest whole unit: the interface is drawn one unit to a pixel.
+    stack->pushMatrix();
+    const glm::vec3 place(stack->currentModelMatrix[3]);
+    const glm::vec3 offset = glm::vec3(std::round(place.x), std::round(place.y), place.z) - place;
+    const glm::mat3 linear(stack->currentModelMatrix);
+    if (glm::determinant(linear) != 0.f) {
+        stack->applyMatrix(glm::translate(glm::mat4(1.f), glm::inverse(linear) * offset));
+    }
     NodeUI::render(stack, options);
+    stack->popMatrix();
     options->shader = saved;
 }

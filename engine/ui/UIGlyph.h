@@ -24,6 +24,7 @@ public:
     // Shows glyph in place of the previous one, sized by its advance.
     void setGlyph(Glyph* glyph);
     // Draws the element with the pass's override shader, else its own (the background
-    // applies its own shader), and puts the pass's shader back.
+    // applies its own shader), its origin moved to the nearest whole unit so the bitmap
+    // lies on whole pixels, and puts the pass's shader back.
     void render(MatrixStack* stack, RenderOptions* options) override;
 };

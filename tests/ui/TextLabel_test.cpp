@@ -1,7 +1,7 @@
 // Text labels: which characters a label places (breaking at characters or between
 // words) with fixed character widths and advances, the glyph elements' places and pool,
 // the references on the text shader, and the glyphs drawn in the text colour inside the
-// label's box.
+// label's box, on whole pixels wherever the label lies.
 #include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
 #include "engine/graphics/Font.h"
@@ -244,6 +244,22 @@ TEST_F(LabelTest, GlyphsAreDrawnInTheTextColourInsideTheLabel) {
     l->unload();
     l->load();
     EXPECT_EQ(draw(), pixels);
+
+    // Layouts place labels at fractions of a pixel (a line is 1.2 font sizes high, and
+    // centring halves). The glyphs still land on whole pixels, drawn as at the nearest
+    // whole place: half-way, the bitmap's rows would be sampled on their edges and come
+    // out shifted by one, the first row wrapped round to the bottom.
+    for (float fraction : {0.5f, 0.500031f, 0.25f, 0.75f}) {
+        for (float y = 30.f; y < 34.f; y += 1.f) {
+            SCOPED_TRACE(testing::Message() << "at " << 10.f + fraction << ", " << y + fraction);
+            l->translatePhysical(std::round(10.f + fraction), std::round(y + fraction), 0.f, false);
+            ASSERT_TRUE(settle());
+            const velk::test::Bytes whole = draw();
+            l->translatePhysical(10.f + fraction, y + fraction, 0.f, false);
+            ASSERT_TRUE(settle());
+            EXPECT_EQ(draw(), whole);
+        }
+    }
 }
 
 }  // namespace
