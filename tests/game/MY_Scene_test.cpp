@@ -80,6 +80,16 @@ protected:
 };
 
 TEST_F(ScreenTest, KeyTable) {
+    // A game builds its first scene before its own Game part: the screen builds and loads
+    // without calling its game.
+    {
+        const std::string firstLoad = loadOutput(0, 120.f);
+        testing::internal::CaptureStdout();
+        MY_Scene alone(nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), firstLoad);
+        EXPECT_EQ(alone.seedLabel->renderedText, L"0");
+    }
+
     // The screen is the game's first scene, and the first bar is printed before any frame.
     EXPECT_EQ(game->currentSceneKey, "test");
     EXPECT_EQ(game->currentScene, scene);
@@ -115,6 +125,9 @@ TEST_F(ScreenTest, KeyTable) {
         // Space while 7 is still held loads the text without it.
         {"Space with 7 held", {SPACE, GLFW_KEY_7}, {}, {GLFW_KEY_7}, L"0123456784", loadOutput(123456784, 120.f)},
         {"7 released: the text is full", {}, {GLFW_KEY_7}, {}, L"0123456784", ""},
+        // In one frame Space comes first: it loads the text as it was before the frame.
+        {"Space and Backspace", {SPACE, BACKSPACE}, {}, {}, L"012345678", loadOutput(123456784, 120.f)},
+        {"Space and 5 released", {SPACE}, {GLFW_KEY_5}, {}, L"0123456785", loadOutput(12345678, 120.f)},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
