@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -56,10 +57,15 @@ void ProgramRun::start(const std::string& displayName) {
         const std::string entry = *e;
         // OpenAL Soft's own variables would override the config.
         if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("ALSOFT_", 0) == 0) continue;
+        if (framesLogged && entry.rfind("LD_PRELOAD=", 0) == 0) continue;
         env.push_back(entry);
     }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
     env.push_back("ALSOFT_CONF=" + run.file("alsoft.conf"));
+    if (framesLogged) {
+        env.push_back(std::string("LD_PRELOAD=") + VELK_FRAMELOG_LIBRARY);
+        env.push_back("VELK_FRAMELOG=" + run.file("frames.txt"));
+    }
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -217,6 +223,61 @@ double ProgramRun::recordedSeconds() const {
 double ProgramRun::lineTime(size_t line) const {
     if (line >= lineSeen.size() || !recordingStartKnown) return -1.0;
     return std::chrono::duration<double>(lineSeen[line] - recordingStart).count();
+}
+
+namespace {
+
+// The engine's step at its default of 60 a second.
+constexpr double FRAME = 1.0 / 60.0;
+
+// What the frames beginning within [from, to) lost, each against the frame before it.
+double lostBetween(const std::vector<ProgramRun::Clock::time_point>& starts, ProgramRun::Clock::time_point from,
+                   ProgramRun::Clock::time_point to) {
+    double lost = 0.0;
+    for (size_t i = 1; i < starts.size(); ++i) {
+        if (starts[i] < from || starts[i] >= to) continue;
+        lost += std::max(0.0, std::chrono::duration<double>(starts[i] - starts[i - 1]).count() - FRAME);
+    }
+    return lost;
+}
+
+ProgramRun::Clock::duration toDuration(double seconds) {
+    return std::chrono::duration_cast<ProgramRun::Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
+std::vector<ProgramRun::Clock::time_point> ProgramRun::frameStarts() const {
+    std::vector<Clock::time_point> starts;
+    std::istringstream in(readWholeFile(run.file("frames.txt")));
+    long long seconds = 0;
+    char point = 0;
+    std::string nanoseconds;
+    while (in >> seconds >> point >> nanoseconds) {
+        // A line still being written is incomplete: it ends the log for now.
+        if (point != '.' || nanoseconds.size() != 9) break;
+        starts.push_back(Clock::time_point(std::chrono::seconds(seconds) + std::chrono::nanoseconds(std::stoll(nanoseconds))));
+    }
+    return starts;
+}
+
+bool ProgramRun::waitForSteadyFrames(double seconds, double timeoutSeconds) {
+    const auto from = Clock::now();
+    while (secondsSince(from) < timeoutSeconds) {
+        idle(0.25);
+        const std::vector<Clock::time_point> starts = frameStarts();
+        if (starts.empty()) continue;
+        const auto since = starts.back() - toDuration(seconds);
+        if (starts.front() < since && lostBetween(starts, since, starts.back() + toDuration(1.0)) < 0.1 * seconds) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double ProgramRun::lostSeconds(double from, double to) const {
+    if (!recordingStartKnown) return 0.0;
+    return lostBetween(frameStarts(), recordingStart + toDuration(from), recordingStart + toDuration(to));
 }
 
 }  // namespace velk::test

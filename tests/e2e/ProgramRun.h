@@ -40,6 +40,10 @@ public:
 
     // Starts the program on display (":N"), or with no DISPLAY at all when empty.
     void start(const std::string& display);
+    // Before start: log when each of the program's frames begins (a library preloaded
+    // into it notes every poll of its window events, which the engine does once per
+    // frame right after reading its clock).
+    void logFrames() { framesLogged = true; }
     bool running() const { return pid > 0; }
 
     // What the program wrote so far.
@@ -79,11 +83,23 @@ public:
     // recording had got; -1 when not seen.
     double lineTime(size_t line) const;
 
+    // With logFrames: the steady-clock moments at which the frames began so far.
+    std::vector<Clock::time_point> frameStarts() const;
+    // Waits until the frames of the last `seconds` lost less than a tenth of that time
+    // (see lostSeconds; while the software renderer compiles what the screen draws, they
+    // lose most of it). False after the timeout.
+    bool waitForSteadyFrames(double seconds, double timeoutSeconds);
+    // The music time that the frames beginning between `from` and `to` seconds of the
+    // recording lost: the engine counts a frame longer than 1/60 s as 1/60 s, so each
+    // such frame loses what it takes beyond that.
+    double lostSeconds(double from, double to) const;
+
 private:
     void sample();
     TempDir run;
     std::string display;
     pid_t pid = -1;
+    bool framesLogged = false;
     // When waitForLines first saw each line, and the earliest moment at which the
     // recording can have begun, from the file's size at every wait.
     std::vector<Clock::time_point> lineSeen;

@@ -179,15 +179,17 @@ TEST(ProgramSession, APlayerDrivesTheWholeScreen) {
     // the virtual screen.
     const int width = 1152;
     const int height = 921;
+    run.logFrames();
     run.start(display.name());
     ASSERT_NE(run.waitForWindow(20.0), "") << run.err();
     std::string expected = loadOutput(0, 120.f);
     std::vector<size_t> loadLines{0};
     std::vector<std::pair<unsigned, float>> loads{{0u, 120.f}};
     ASSERT_TRUE(run.waitForLines(6, 20.0)) << run.out() << run.err();
-    // The software renderer compiles what it draws on first use: the first bar runs on
-    // the slow frames of that warm-up.
-    run.idle(3.0);
+    // The software renderer compiles what it draws on first use, which makes the first
+    // frames slow (for many seconds on a busy machine): the player starts once the
+    // program keeps its pace.
+    ASSERT_TRUE(run.waitForSteadyFrames(2.0, 120.0)) << "the frames never kept to 60 a second";
     // Waits for one more load's six lines.
     auto loaded = [&](unsigned seed, float bpm) {
         loads.push_back({seed, bpm});
@@ -300,31 +302,45 @@ TEST(ProgramSession, APlayerDrivesTheWholeScreen) {
         SCOPED_TRACE("load " + std::to_string(l) + " of seed " + std::to_string(loads[l].first));
         const auto& notes = analysis.loads[l];
         EXPECT_GE(notes.size(), 1u) << "a load's notes are heard until the next load";
-        double earliest = 1e9;
-        double latest = -1e9;
+        // On time: a note sounds in the first frame whose clock has reached it, and the
+        // device mixes it within one period and its wake-up step (half a period) after
+        // that frame: `lateness`, 51.5 ms in all. The engine's clock counts a frame slower
+        // than 1/60 s as 1/60 s, so every note after such a frame comes later by what the
+        // frame lost. Against the load's first note heard, each later one is therefore late
+        // by what the frames in between lost (taken from the frame log over a span a
+        // little shorter and a little longer than theirs), give or take `lateness`. So the
+        // bar's period is its printed duration on the program's own clock, with no drift.
+        std::vector<const FoundNote*> byOnset;
         for (const FoundNote& note : notes) {
             // Each hit at its volume relative to a full hit; a rest at 0.
             EXPECT_NEAR(note.gain / analysis.fullHit[note.drum], note.volume, 0.005)
                 << "drum " << note.drum << " at " << note.barTime << " s";
             EXPECT_LT(note.residual30ms, 1e-4) << "drum " << note.drum << " at " << note.barTime << " s";
-            const double late = static_cast<double>(note.onset) / ProgramRun::RATE - note.barTime;
-            earliest = std::min(earliest, late);
-            latest = std::max(latest, late);
+            byOnset.push_back(&note);
         }
-        std::printf("load %zu (seed %u at %g bpm): %zu notes, onsets %.1f ms apart from their bar times at most\n", l,
-                    loads[l].first, loads[l].second, notes.size(), 1000.0 * (latest - earliest));
-        // On time: at a steady 60 frames a second every onset lies within one frame, one
-        // mixing period and the wave backend's wake-up step (half a period, 51.5 ms in
-        // all) after its note's time in the bar. The engine's clock counts a frame slower
-        // than 1/60 s as 1/60 s, so frames that the software renderer makes slow delay the
-        // rest of the bar by what they lose: the bound allows a quarter of a second of
-        // that. The first bar is not held to it: its clock runs from the program's first
-        // frames, which the renderer slows while it compiles what it draws, nor are the
-        // bars during which xdotool drives the pointer (their frames slow down most).
-        // Held to it: the three quiet bars of seed 42, with no input meanwhile.
-        if (loads[l].first == 42u) {
-            EXPECT_LE(latest - earliest, 0.25) << "the bar's notes drift against its printed tempo";
+        if (byOnset.empty()) continue;
+        std::sort(byOnset.begin(), byOnset.end(), [](const FoundNote* a, const FoundNote* b) { return a->onset < b->onset; });
+        const double window = settings.lateness();
+        auto seconds = [](const FoundNote* note) { return static_cast<double>(note->onset) / ProgramRun::RATE; };
+        const FoundNote* first = byOnset.front();
+        const double firstLate = seconds(first) - first->barTime;
+        double worst = 0.0;
+        for (const FoundNote* note : byOnset) {
+            const double late = seconds(note) - note->barTime - firstLate;
+            const double lostLeast = run.lostSeconds(seconds(first) + window, seconds(note) - window);
+            const double lostMost = run.lostSeconds(seconds(first) - window, seconds(note) + window);
+            const double off = std::max(lostLeast - late, late - lostMost);
+            worst = std::max(worst, off);
+            EXPECT_LE(off, window) << "drum " << note->drum << " at " << note->barTime << " s of the bar: " << 1000.0 * late
+                                   << " ms later than the first note, the frames lost " << 1000.0 * lostLeast << " to "
+                                   << 1000.0 * lostMost << " ms";
         }
+        const FoundNote* last = byOnset.back();
+        std::printf("load %zu (seed %u at %g bpm): %zu notes over %.1f s, the last %.1f ms later than the first, the "
+                    "frames lost %.1f ms, at most %.1f ms off\n",
+                    l, loads[l].first, loads[l].second, notes.size(), last->barTime - first->barTime,
+                    1000.0 * (seconds(last) - last->barTime - firstLate),
+                    1000.0 * run.lostSeconds(seconds(first), seconds(last)), 1000.0 * worst);
     }
     if (std::getenv("E2E_DEBUG")) {
         for (size_t l = 0; l < analysis.loads.size(); ++l) {
