@@ -207,6 +207,12 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
     size_t next = 0;        // its next group not yet heard
     bool placed = false;    // whether a group of it was heard: then offset holds
     long offset = 0;        // onset minus place of its last group heard
+    long heardAt = 0;       // that group's onset
+    // What slow frames lost between two samples: the notes after them come that much later.
+    auto lostSamples = [&](long from, long to) {
+        return settings.lost ? std::lround(settings.lost(static_cast<double>(from) / RATE, static_cast<double>(to) / RATE) * RATE)
+                             : 0L;
+    };
     // The level of a full hit: the first group heard fixes it (OpenAL scales every
     // source alike).
     double level = 0.0;
@@ -224,9 +230,11 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
         // A stall delays a note by less than half the bar, or the same note of the next
         // pass would do as well.
         const long longest = std::min(stall, static_cast<long>(loads[current].bar.duration() * RATE / 2));
-        while (placed && next < groups[current].size() && block > offset + groups[current][next].place + longest) {
+        // The playing bar's timing from its last group heard, later by what the frames lost since.
+        const long shifted = placed ? offset + lostSamples(heardAt, block) : 0;
+        while (placed && next < groups[current].size() && block > shifted + groups[current][next].place + longest) {
             // Past the next load's coming the bar may have been replaced first.
-            if (hasHit(groups[current][next]) && offset + groups[current][next].place < nextLoad) {
+            if (hasHit(groups[current][next]) && shifted + groups[current][next].place < nextLoad) {
                 std::ostringstream message;
                 message << "load " << current << ": the notes at " << groups[current][next].notes.front().barTime
                         << " s of its bar were not heard";
@@ -267,11 +275,12 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
                 if (placed) {
                     // A note sounds up to `lateness` after its time, so the next one lies
                     // within that of the last one's timing; a stall delays it further.
-                    if (late == 0) consider(current, g, offset - lateness, offset + lateness);
-                    if (late == 1) consider(current, g, offset + lateness + 1, offset + longest);
+                    if (late == 0) consider(current, g, shifted - lateness, shifted + lateness);
+                    if (late == 1) consider(current, g, shifted + lateness + 1, shifted + longest);
                 } else if (late == 0) {
                     // The first load's bar starts with the first frame, a while after its lines.
-                    consider(current, g, seen - margin, seen + (current == 0 ? RATE : margin));
+                    const long lost = lostSamples(seen, block);
+                    consider(current, g, seen - margin + lost, seen + lost + (current == 0 ? RATE : margin));
                 }
                 if (placed && hasHit(groups[current][g])) break;  // a later group cannot come first
             }
@@ -329,6 +338,7 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
             current = h.load;
             next = h.first + h.count;
             offset = block - groups[current][next - 1].place;
+            heardAt = block;
             placed = true;
             heard = true;
             break;

@@ -7,13 +7,14 @@
 // gain, cut off by the next note of the same drum; a rest only cuts. Each load's notes
 // are found in order: the first group of notes (the notes of one bar position) is
 // searched for around the moment the load was seen, every later one around the time
-// that the first predicts. A group's gains are fitted by least squares over the stretch
+// that the one before predicts, later by what slow frames lost meanwhile. A group's gains are fitted by least squares over the stretch
 // before the next group may start, at every mixing-period boundary within reach; the
 // boundary that explains most of the recording wins. Depends on libsndfile (through the
 // audio test support) and the music generator.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ struct AnalysisSettings {
     // How late a note may come after the timing of the note before it and still be
     // looked for (slow frames delay the program's clock).
     double stall = 1.5;
+    // Music time that slow frames lost between two moments of the recording (seconds):
+    // the program's clock counts a late frame as one normal step, so every note after it
+    // comes that much later. None when not given.
+    std::function<double(double from, double to)> lost;
     // Latest a note may sound after its time: one frame, one period, and the wave
     // backend's wake-up granularity (it checks for due periods every half period).
     double lateness() const { return frame + 1.5 * period / 44100.0; }

@@ -275,9 +275,11 @@ bool ProgramRun::waitForSteadyFrames(double seconds, double timeoutSeconds) {
     return false;
 }
 
-double ProgramRun::lostSeconds(double from, double to) const {
-    if (!recordingStartKnown) return 0.0;
-    return lostBetween(frameStarts(), recordingStart + toDuration(from), recordingStart + toDuration(to));
+std::function<double(double, double)> ProgramRun::lostClock() const {
+    if (!recordingStartKnown) return [](double, double) { return 0.0; };
+    return [starts = frameStarts(), begun = recordingStart](double from, double to) {
+        return lostBetween(starts, begun + toDuration(from), begun + toDuration(to));
+    };
 }
 
 }  // namespace velk::test

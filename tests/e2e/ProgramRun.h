@@ -86,13 +86,13 @@ public:
     // With logFrames: the steady-clock moments at which the frames began so far.
     std::vector<Clock::time_point> frameStarts() const;
     // Waits until the frames of the last `seconds` lost less than a tenth of that time
-    // (see lostSeconds; while the software renderer compiles what the screen draws, they
+    // (see lostClock; while the software renderer compiles what the screen draws, they
     // lose most of it). False after the timeout.
     bool waitForSteadyFrames(double seconds, double timeoutSeconds);
-    // The music time that the frames beginning between `from` and `to` seconds of the
-    // recording lost: the engine counts a frame longer than 1/60 s as 1/60 s, so each
-    // such frame loses what it takes beyond that.
-    double lostSeconds(double from, double to) const;
+    // From the frames logged so far: the music time that the frames beginning between
+    // `from` and `to` seconds of the recording lost. The engine counts a frame longer than
+    // 1/60 s as 1/60 s, so each such frame loses what it takes beyond that.
+    std::function<double(double from, double to)> lostClock() const;
 
 private:
     void sample();

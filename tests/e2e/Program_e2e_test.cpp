@@ -292,6 +292,8 @@ TEST(ProgramSession, APlayerDrivesTheWholeScreen) {
         played.push_back(bar);
     }
     AnalysisSettings settings;
+    const auto lost = run.lostClock();
+    settings.lost = lost;
     const Analysis analysis = analyseRecording(recording.items, samples, played, end, settings);
     for (const std::string& problem : analysis.problems) ADD_FAILURE() << problem;
     // Everything heard is the drums' samples placed at their notes: nothing else, no
@@ -327,8 +329,8 @@ TEST(ProgramSession, APlayerDrivesTheWholeScreen) {
         double worst = 0.0;
         for (const FoundNote* note : byOnset) {
             const double late = seconds(note) - note->barTime - firstLate;
-            const double lostLeast = run.lostSeconds(seconds(first) + window, seconds(note) - window);
-            const double lostMost = run.lostSeconds(seconds(first) - window, seconds(note) + window);
+            const double lostLeast = lost(seconds(first) + window, seconds(note) - window);
+            const double lostMost = lost(seconds(first) - window, seconds(note) + window);
             const double off = std::max(lostLeast - late, late - lostMost);
             worst = std::max(worst, off);
             EXPECT_LE(off, window) << "drum " << note->drum << " at " << note->barTime << " s of the bar: " << 1000.0 * late
@@ -340,7 +342,7 @@ TEST(ProgramSession, APlayerDrivesTheWholeScreen) {
                     "frames lost %.1f ms, at most %.1f ms off\n",
                     l, loads[l].first, loads[l].second, notes.size(), last->barTime - first->barTime,
                     1000.0 * (seconds(last) - last->barTime - firstLate),
-                    1000.0 * run.lostSeconds(seconds(first), seconds(last)), 1000.0 * worst);
+                    1000.0 * lost(seconds(first), seconds(last)), 1000.0 * worst);
     }
     if (std::getenv("E2E_DEBUG")) {
         for (size_t l = 0; l < analysis.loads.size(); ++l) {
