@@ -268,10 +268,15 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
             }
         };
         const long seen = static_cast<long>(loads[current].seenAt * RATE);
+        // The next load replaces the bar in the frame that prints it, so no note of the
+        // old bar starts after its lines were seen (give or take a period for when the
+        // recording began), however much its notes look like the new bar's first ones.
+        const bool replaced =
+            current + 1 < loads.size() && block > static_cast<long>(loads[current + 1].seenAt * RATE) + period;
         // In order of likelihood: the playing bar's groups on time, the next load's first
         // groups, then the playing bar's groups late.
         for (int late = 0; late < 2; ++late) {
-            for (size_t g = next; g < std::min(next + 3, groups[current].size()); ++g) {
+            for (size_t g = next; !replaced && g < std::min(next + 3, groups[current].size()); ++g) {
                 if (placed) {
                     // A note sounds up to `lateness` after its time, so the next one lies
                     // within that of the last one's timing; a stall delays it further.
@@ -293,7 +298,7 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
                 // After a slow frame the last notes of the old bar and the first of the new
                 // one can fall into one period.
                 const size_t made = hypotheses.size();
-                for (size_t old = 1; old <= 2 && next + old <= groups[current].size(); ++old) {
+                for (size_t old = 1; !replaced && old <= 2 && next + old <= groups[current].size(); ++old) {
                     for (size_t h = before; h < made; ++h) {
                         Hypothesis both = hypotheses[h];
                         both.oldCount = old;
