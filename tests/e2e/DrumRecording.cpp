@@ -309,14 +309,25 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
         }
         bool heard = false;
         for (const Hypothesis& h : hypotheses) {
+            // The notes heard, each with its load. A drum played again before the device
+            // mixed its earlier note (groups falling into one period) restarts with the
+            // later note: only that one is heard.
             std::vector<const FoundNote*> notes;
-            for (size_t g = next; g < next + h.oldCount; ++g) {
-                for (const FoundNote& note : groups[current][g].notes) notes.push_back(&note);
-            }
-            const size_t oldNotes = notes.size();
-            for (size_t g = h.first; g < h.first + h.count; ++g) {
-                for (const FoundNote& note : groups[h.load][g].notes) notes.push_back(&note);
-            }
+            std::vector<size_t> noteLoads;
+            auto add = [&](size_t load, const Group& group) {
+                for (const FoundNote& note : group.notes) {
+                    for (size_t i = 0; i < notes.size(); ++i) {
+                        if (notes[i]->drum != note.drum) continue;
+                        notes.erase(notes.begin() + static_cast<long>(i));
+                        noteLoads.erase(noteLoads.begin() + static_cast<long>(i));
+                        break;
+                    }
+                    notes.push_back(&note);
+                    noteLoads.push_back(load);
+                }
+            };
+            for (size_t g = next; g < next + h.oldCount; ++g) add(current, groups[current][g]);
+            for (size_t g = h.first; g < h.first + h.count; ++g) add(h.load, groups[h.load][g]);
             double useLevel = level;
             if (useLevel == 0.0) {
                 // The first sounding group: fit the level.
@@ -337,7 +348,7 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
                 FoundNote note = *notes[j];
                 note.onset = block;
                 note.gain = gains[j];
-                result.loads[j < oldNotes ? current : h.load].push_back(note);
+                result.loads[noteLoads[j]].push_back(note);
                 rebuild.play(note.drum, block, level * note.volume);
             }
             current = h.load;

@@ -66,7 +66,8 @@ struct FoundNote {
 
 struct Analysis {
     // Per load, its notes in the order found; a load whose notes could not be found
-    // has a message in `problems`.
+    // has a message in `problems`. A note whose drum was played again before the device
+    // mixed it is never heard, and not listed.
     std::vector<std::vector<FoundNote>> loads;
     std::vector<std::string> problems;
     // The median gain of the full hits ("X") of each drum: a full hit's level.
