@@ -261,16 +261,22 @@ std::vector<ProgramRun::Clock::time_point> ProgramRun::frameStarts() const {
     return starts;
 }
 
+bool framesSteady(const std::vector<ProgramRun::Clock::time_point>& starts, ProgramRun::Clock::time_point now,
+                  double seconds) {
+    const auto since = now - toDuration(seconds);
+    if (starts.empty() || !(starts.front() < since)) return false;
+    // The next frame, not begun yet, has lost already what it waits beyond one step: a
+    // program that stalls or ends does not keep its pace.
+    const double waiting = std::chrono::duration<double>(now - starts.back()).count() - FRAME;
+    return lostBetween(starts, since, now + toDuration(1.0)) + std::max(0.0, waiting) < 0.1 * seconds;
+}
+
 bool ProgramRun::waitForSteadyFrames(double seconds, double timeoutSeconds) {
     const auto from = Clock::now();
     while (secondsSince(from) < timeoutSeconds) {
         idle(0.25);
         const std::vector<Clock::time_point> starts = frameStarts();
-        if (starts.empty()) continue;
-        const auto since = starts.back() - toDuration(seconds);
-        if (starts.front() < since && lostBetween(starts, since, starts.back() + toDuration(1.0)) < 0.1 * seconds) {
-            return true;
-        }
+        if (framesSteady(starts, Clock::now(), seconds)) return true;
     }
     return false;
 }

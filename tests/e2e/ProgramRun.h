@@ -110,4 +110,10 @@ private:
 // Sleeps for the given seconds.
 void pause(double seconds);
 
+// Whether the frames that began by `now` kept their pace over its last `seconds`: the
+// log reaches back that far, and its frames, with the wait for the one still to come,
+// lost less than a tenth of that time (see ProgramRun::lostClock).
+bool framesSteady(const std::vector<ProgramRun::Clock::time_point>& starts, ProgramRun::Clock::time_point now,
+                  double seconds);
+
 }  // namespace velk::test

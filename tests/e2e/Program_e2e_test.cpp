@@ -30,6 +30,46 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+// The session starts once the logged frames keep their pace; a log too short, frames
+// losing time, or a program that stopped logging (stalled or gone) must not count.
+TEST(ProgramFrames, SteadyOnlyWhileTheFramesKeepTheirPace) {
+    using Clock = ProgramRun::Clock;
+    const Clock::time_point t0{std::chrono::seconds(1000)};
+    auto at = [&](double seconds) {
+        return t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    // Frames every `step` seconds from `from` to `to`.
+    auto frames = [&](double from, double to, double step) {
+        std::vector<Clock::time_point> starts;
+        for (double t = from; t < to - 1e-9; t += step) starts.push_back(at(t));
+        return starts;
+    };
+    const double frame = 1.0 / 60.0;
+    const struct {
+        const char* name;
+        std::vector<Clock::time_point> starts;
+        double now;
+        bool steady;
+    } table[] = {
+        {"no frames", {}, 5.0, false},
+        {"one frame", {at(0.0)}, 5.0, false},
+        {"three seconds at 60 a second", frames(0.0, 3.0, frame), 3.0, true},
+        {"less than the span asked for", frames(1.5, 3.0, frame), 3.0, false},
+        {"three seconds at 50 a second", frames(0.0, 3.0, 0.02), 3.0, false},
+        {"a second's stall among them", [&] {
+             auto starts = frames(0.0, 1.5, frame);
+             for (const auto& t : frames(2.5, 3.0, frame)) starts.push_back(t);
+             return starts;
+         }(), 3.0, false},
+        {"no frame for the last second", frames(0.0, 3.0, frame), 4.0, false},
+        {"a frame still to come, on time", frames(0.0, 3.0, frame), 3.0 + frame, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(framesSteady(row.starts, at(row.now), 2.0), row.steady);
+    }
+}
+
 // Each row ends before the window can be used: its status, standard error and the
 // configuration it leaves behind.
 TEST(ProgramStartUp, FailuresBeforeTheFirstFrame) {
@@ -189,7 +229,8 @@ TEST(ProgramSession, APlayerDrivesTheWholeScreen) {
     // The software renderer compiles what it draws on first use, which makes the first
     // frames slow (for many seconds on a busy machine): the player starts once the
     // program keeps its pace.
-    ASSERT_TRUE(run.waitForSteadyFrames(2.0, 120.0)) << "the frames never kept to 60 a second";
+    ASSERT_TRUE(run.waitForSteadyFrames(2.0, 120.0))
+        << "the frames never kept to 60 a second (" << run.frameStarts().size() << " logged)";
     // Waits for one more load's six lines.
     auto loaded = [&](unsigned seed, float bpm) {
         loads.push_back({seed, bpm});
