@@ -219,6 +219,13 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
     auto hasHit = [](const Group& group) {
         return std::any_of(group.notes.begin(), group.notes.end(), [](const FoundNote& n) { return n.volume > 0.f; });
     };
+    // The device mixes while the program plays. A frame restarts the drums of a group in
+    // turn (snare, kick, ride), each by stopping it, setting its gain and playing it;
+    // when the device mixed in between, the group's later notes start one period after
+    // its first ones, and a drum stopped but not yet played is silent for that period.
+    // The later notes, each with its load, are then due in the next period.
+    std::vector<std::pair<const FoundNote*, size_t>> split;
+    const size_t STOP = std::numeric_limits<size_t>::max();  // the load of a mere stop
 
     // A stretch of the recording that the notes heard so far do not explain starts a
     // new group: onsets fall on the device's periods, so every period is checked.
@@ -246,7 +253,7 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
         double recorded = 0.0;
         for (long i = block; i < to; ++i) recorded += static_cast<double>(recording[i]) * recording[i];
         auto quiet = [&](double energy) { return energy <= 1e-6 * recorded + 4.0 * period; };
-        if (quiet(before)) continue;
+        if (quiet(before) && split.empty()) continue;
 
         // Hypotheses: one or two groups of the playing bar due about now; or, once the
         // next load may have come, one or two of the first groups of its bar.
@@ -255,8 +262,15 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
             size_t first;
             size_t count;
             size_t oldCount = 0;  // groups of the playing bar heard in the same period first
+            // Split by a mix: the notes of the last group heard now, and whether the
+            // drum of the next one was stopped already.
+            bool split = false;
+            size_t heardOfLast = 0;
+            bool stopped = false;
         };
         std::vector<Hypothesis> hypotheses;
+        // The notes of a split group left over from the period before, alone.
+        if (!split.empty()) hypotheses.push_back({current, next, 0});
         auto due = [&](size_t load, size_t g, long from, long until) {
             const long at = groups[load][g].place;
             return block >= from + at && block <= until + at;
@@ -307,6 +321,21 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
                 }
             }
         }
+        // Least likely: the last group split by a mix.
+        for (size_t h = 0, made = hypotheses.size(); h < made; ++h) {
+            if (hypotheses[h].count == 0) continue;
+            const Group& lastGroup = groups[hypotheses[h].load][hypotheses[h].first + hypotheses[h].count - 1];
+            for (size_t k = 0; k < lastGroup.notes.size(); ++k) {
+                for (const bool stopped : {false, true}) {
+                    if (k == 0 && !stopped) continue;  // nothing of the group now: not split
+                    Hypothesis part = hypotheses[h];
+                    part.split = true;
+                    part.heardOfLast = k;
+                    part.stopped = stopped;
+                    hypotheses.push_back(part);
+                }
+            }
+        }
         bool heard = false;
         for (const Hypothesis& h : hypotheses) {
             // The notes heard, each with its load. A drum played again before the device
@@ -314,20 +343,37 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
             // later note: only that one is heard.
             std::vector<const FoundNote*> notes;
             std::vector<size_t> noteLoads;
-            auto add = [&](size_t load, const Group& group) {
-                for (const FoundNote& note : group.notes) {
-                    for (size_t i = 0; i < notes.size(); ++i) {
-                        if (notes[i]->drum != note.drum) continue;
-                        notes.erase(notes.begin() + static_cast<long>(i));
-                        noteLoads.erase(noteLoads.begin() + static_cast<long>(i));
-                        break;
-                    }
-                    notes.push_back(&note);
-                    noteLoads.push_back(load);
+            auto add = [&](size_t load, const FoundNote& note) {
+                for (size_t i = 0; i < notes.size(); ++i) {
+                    if (notes[i]->drum != note.drum) continue;
+                    notes.erase(notes.begin() + static_cast<long>(i));
+                    noteLoads.erase(noteLoads.begin() + static_cast<long>(i));
+                    break;
                 }
+                notes.push_back(&note);
+                noteLoads.push_back(load);
             };
-            for (size_t g = next; g < next + h.oldCount; ++g) add(current, groups[current][g]);
-            for (size_t g = h.first; g < h.first + h.count; ++g) add(h.load, groups[h.load][g]);
+            for (const auto& [note, load] : split) add(load, *note);
+            for (size_t g = next; g < next + h.oldCount; ++g) {
+                for (const FoundNote& note : groups[current][g].notes) add(current, note);
+            }
+            std::vector<std::pair<const FoundNote*, size_t>> later;
+            FoundNote stop{};  // a stopped drum: silent, as after a rest
+            for (size_t g = h.first; g < h.first + h.count; ++g) {
+                const std::vector<FoundNote>& groupNotes = groups[h.load][g].notes;
+                for (size_t n = 0; n < groupNotes.size(); ++n) {
+                    if (!h.split || g + 1 < h.first + h.count || n < h.heardOfLast) {
+                        add(h.load, groupNotes[n]);
+                        continue;
+                    }
+                    later.push_back({&groupNotes[n], h.load});
+                    if (h.stopped && n == h.heardOfLast) {
+                        stop = groupNotes[n];
+                        stop.volume = 0.f;
+                        add(STOP, stop);
+                    }
+                }
+            }
             double useLevel = level;
             if (useLevel == 0.0) {
                 // The first sounding group: fit the level.
@@ -348,15 +394,17 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
                 FoundNote note = *notes[j];
                 note.onset = block;
                 note.gain = gains[j];
-                result.loads[noteLoads[j]].push_back(note);
+                if (noteLoads[j] != STOP) result.loads[noteLoads[j]].push_back(note);
                 rebuild.play(note.drum, block, level * note.volume);
             }
+            split = later;
+            heard = true;
+            if (h.count == 0) break;
             current = h.load;
             next = h.first + h.count;
             offset = block - groups[current][next - 1].place;
             heardAt = block;
             placed = true;
-            heard = true;
             break;
         }
         if (!heard) {
@@ -364,7 +412,8 @@ Analysis analyseRecording(const std::vector<short>& recording, const std::array<
             message << "at " << static_cast<double>(block) / RATE << " s of the recording (load " << current
                     << ", next notes at "
                     << (next < groups[current].size() ? groups[current][next].notes.front().barTime : -1.0)
-                    << " s of its bar) the recording holds what no note due then explains";
+                    << " s of its bar) the recording holds what no note due then explains"
+                    << (split.empty() ? "" : ", or it lacks the notes of a group begun one period before");
             result.problems.push_back(message.str());
             break;
         }

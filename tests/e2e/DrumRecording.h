@@ -7,10 +7,13 @@
 // gain, cut off by the next note of the same drum; a rest only cuts. Each load's notes
 // are found in order: the first group of notes (the notes of one bar position) is
 // searched for around the moment the load was seen, every later one around the time
-// that the one before predicts, later by what slow frames lost meanwhile. A group's gains are fitted by least squares over the stretch
-// before the next group may start, at every mixing-period boundary within reach; the
-// boundary that explains most of the recording wins. Depends on libsndfile (through the
-// audio test support) and the music generator.
+// that the one before predicts, later by what slow frames lost meanwhile. A group's
+// gains are fitted by least squares over the stretch before the next group may start,
+// at every mixing-period boundary within reach; the boundary that explains most of the
+// recording wins. The device mixes while the program plays, so a group's later drums
+// may start one period after its first ones, a drum already stopped for its note being
+// silent meanwhile. Depends on libsndfile (through the audio test support) and the
+// music generator.
 #pragma once
 
 #include <array>
