@@ -24,13 +24,17 @@ Texture::Texture(const std::string& src, bool storeData, bool autoRelease, bool 
 
 Texture::Texture(FrameBufferInterface* frameBuffer)
     : NodeResource(true), storeData(true), useMipmaps(true) {
+    readFrameBuffer(frameBuffer);
+    load();
+}
+
+void Texture::readFrameBuffer(FrameBufferInterface* frameBuffer) {
     assert(frameBuffer != nullptr);
     // The size is what was actually read, which is what the buffer holds.
     adoptData(frameBuffer->getPixelData(&width, &height), PixelSource::Heap);
     channels = 4;
     numPixels = width * height;
     numBytes = numPixels * channels;
-    load();
 }
 
 Texture::~Texture() {

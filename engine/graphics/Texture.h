@@ -56,6 +56,9 @@ public:
 
     // Replaces the pixels with a buffer from the given allocator (new[] for Heap).
     void adoptData(unsigned char* pixels, PixelSource source);
+    // Replaces the pixels with a copy of the frame buffer's first attachment (RGBA, rows
+    // bottom first), the size being what was read. Does not upload.
+    void readFrameBuffer(FrameBufferInterface* frameBuffer);
     PixelSource dataSource() const { return pixelSource; }
 
 private:

@@ -567,13 +567,7 @@ Texture* NodeUI::renderFrame() {
         frameTexture = new Texture(frameBuffer);  // reads the picture itself
         frameTexture->useMipmaps = false;          // shown pixel for pixel, never minified
     } else {
-        int readWidth = 0;
-        int readHeight = 0;
-        frameTexture->adoptData(frameBuffer->getPixelData(&readWidth, &readHeight), Texture::PixelSource::Heap);
-        frameTexture->width = readWidth;
-        frameTexture->height = readHeight;
-        frameTexture->numPixels = readWidth * readHeight;
-        frameTexture->numBytes = frameTexture->numPixels * frameTexture->channels;
+        frameTexture->readFrameBuffer(frameBuffer);
         frameTexture->unload();
         frameTexture->load();
     }
