@@ -265,7 +265,7 @@ void MY_Scene::randomSeedClicked() {
 std::wstring MY_Scene::appendDigit(const std::wstring& text, wchar_t digit) {
     const std::wstring longer = text + digit;
     unsigned seed = 0;
-    return longer.size() <= MAX_SEED_CHARACTERS && parseSeed(longer, seed) ? longer : text;
+    return parseSeed(longer, seed) ? longer : text;
 }
 
 bool MY_Scene::parseSeed(const std::wstring& text, unsigned& seed) {
