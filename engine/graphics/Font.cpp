@@ -5,7 +5,7 @@
 #include "engine/graphics/Glyph.h"
 #include "engine/graphics/GlyphTexture.h"
 
-Font::Font(const std::string& src, int size, bool autoRelease) : NodeResource(autoRelease), size(size) {
+Font::Font(const std::string& src, int size, bool autoRelease) : NodeResource(autoRelease), size(size), path(src) {
     if (FT_New_Face(velk::freetypeLibrary, src.c_str(), 0, &face) != 0) {
         face = nullptr;
         Log::error("Couldn't load font: " + src);
@@ -29,7 +29,7 @@ GlyphTexture* Font::getTextureForChar(wchar_t c) {
     renderChar(c);
     auto found = textures.find(c);
     if (found != textures.end()) return found->second;
-    auto* texture = new GlyphTexture(face->glyph->bitmap);
+    auto* texture = new GlyphTexture(face->glyph->bitmap, path);
     texture->src = std::string(1, static_cast<char>(c & 0xFF));  // a label only
     textures[c] = texture;
     texture->load();

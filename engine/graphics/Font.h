@@ -45,4 +45,7 @@ public:
 
 private:
     void renderChar(wchar_t c);
+
+    std::string path;  // kept only to name the font in errors
+
 };

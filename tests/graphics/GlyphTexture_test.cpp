@@ -18,6 +18,8 @@ using Bytes = std::vector<unsigned char>;
 
 struct BitmapCase {
     const char* name;
+    unsigned char pixelMode;
+    unsigned short numGrays;
     int pitch;      // bytes from one row to the next in the source, padding included
     Bytes memory;   // the source buffer as FreeType lays it out
     Bytes expected; // 3 x 2 pixels, top row first, tightly packed
@@ -25,26 +27,34 @@ struct BitmapCase {
 
 void PrintTo(const BitmapCase& c, std::ostream* os) { *os << c.name; }
 
-// 0xEE marks padding that must not reach the pixels.
+// 0xEE marks padding that must not reach the pixels. The low-bit rows hold, left to
+// right, the levels (full, none, full) and (none, full, full), or 3, 1, 0 for the grey ones.
+constexpr unsigned char GRAY = FT_PIXEL_MODE_GRAY, MONO = FT_PIXEL_MODE_MONO;
 const BitmapCase kBitmaps[] = {
-    {"packed", 3, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-    {"padded rows", 4, {1, 2, 3, 0xEE, 4, 5, 6, 0xEE}, {1, 2, 3, 4, 5, 6}},
-    {"upward flow", -4, {4, 5, 6, 0xEE, 1, 2, 3, 0xEE}, {1, 2, 3, 4, 5, 6}},
+    {"packed", GRAY, 256, 3, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+    {"padded rows", GRAY, 256, 4, {1, 2, 3, 0xEE, 4, 5, 6, 0xEE}, {1, 2, 3, 4, 5, 6}},
+    {"upward flow", GRAY, 256, -4, {4, 5, 6, 0xEE, 1, 2, 3, 0xEE}, {1, 2, 3, 4, 5, 6}},
+    {"1 bit", MONO, 2, 1, {0xA0, 0x60}, {255, 0, 255, 0, 255, 255}},
+    {"1 bit, padded rows", MONO, 2, 4, {0xA0, 0xEE, 0xEE, 0xEE, 0x60, 0xEE, 0xEE, 0xEE}, {255, 0, 255, 0, 255, 255}},
+    {"1 bit, upward flow", MONO, 2, -2, {0x60, 0xEE, 0xA0, 0xEE}, {255, 0, 255, 0, 255, 255}},
+    {"2 bits", FT_PIXEL_MODE_GRAY2, 4, 1, {0xD0, 0x3C}, {255, 85, 0, 0, 255, 255}},
+    {"4 bits", FT_PIXEL_MODE_GRAY4, 16, 2, {0xF5, 0x00, 0x0F, 0xF0}, {255, 85, 0, 0, 255, 255}},
 };
 
 class GlyphTextureBitmap : public ::testing::TestWithParam<BitmapCase> {};
 
-TEST_P(GlyphTextureBitmap, KeepsTightlyPackedRowsTopFirst) {
+TEST_P(GlyphTextureBitmap, KeepsTightlyPackedEightBitRowsTopFirst) {
+    ScopedFreeType freetype;  // converting the low-bit modes needs the library
     BitmapCase c = GetParam();
     FT_Bitmap bitmap{};
     bitmap.width = 3;
     bitmap.rows = 2;
     bitmap.pitch = c.pitch;
-    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    bitmap.num_grays = 256;
+    bitmap.pixel_mode = c.pixelMode;
+    bitmap.num_grays = c.numGrays;
     bitmap.buffer = c.memory.data();
 
-    GlyphTexture texture(bitmap);
+    GlyphTexture texture(bitmap, "test.ttf");
     EXPECT_EQ(texture.width, 3);
     EXPECT_EQ(texture.height, 2);
     EXPECT_EQ(texture.channels, 1);
@@ -59,9 +69,29 @@ TEST_P(GlyphTextureBitmap, KeepsTightlyPackedRowsTopFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GlyphTextureBitmap, ::testing::ValuesIn(kBitmaps));
 
+TEST(GlyphTexture, ColourBitmapsAreAFatalErrorNamingTheFont) {
+    ScopedFreeType freetype;
+    Bytes memory(3 * 2 * 4, 0x80);
+    for (unsigned char mode : {FT_PIXEL_MODE_BGRA, FT_PIXEL_MODE_LCD, FT_PIXEL_MODE_LCD_V}) {
+        FT_Bitmap bitmap{};
+        bitmap.width = 3;
+        bitmap.rows = 2;
+        bitmap.pitch = 12;
+        bitmap.pixel_mode = mode;
+        bitmap.buffer = memory.data();
+        FatalCatcher catcher;
+        try {
+            GlyphTexture texture(bitmap, "emoji.ttf");
+            ADD_FAILURE() << "pixel mode " << int(mode) << " was taken as grey";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(std::string(e.what()), "Font \"emoji.ttf\": glyph bitmaps in colour cannot be drawn as text");
+        }
+    }
+}
+
 TEST(GlyphTexture, EmptyBitmapWithoutBufferHasNoPixels) {
     FT_Bitmap bitmap{};  // what FreeType renders for a space: 0 x 0, no buffer
-    GlyphTexture texture(bitmap);
+    GlyphTexture texture(bitmap, "test.ttf");
     EXPECT_EQ(texture.width, 0);
     EXPECT_EQ(texture.height, 0);
     EXPECT_EQ(texture.data, nullptr);

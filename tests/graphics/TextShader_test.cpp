@@ -35,7 +35,7 @@ std::unique_ptr<GlyphTexture> evenGlyph(unsigned char coverage) {
     bitmap.buffer = pixels.data();
     bitmap.num_grays = 256;
     bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    return std::make_unique<GlyphTexture>(bitmap);  // copies the pixels
+    return std::make_unique<GlyphTexture>(bitmap, "coverage");  // copies the pixels
 }
 
 struct GlyphCase {

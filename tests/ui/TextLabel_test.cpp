@@ -1,11 +1,12 @@
 // Text labels: which characters a label places (breaking at characters or between
 // words) with fixed character widths and advances, the glyph elements' places and pool,
 // the references on the text shader, and the glyphs drawn in the text colour inside the
-// label's box, on whole pixels wherever the label lies.
+// label's box, on whole pixels wherever the label lies, also from a bitmap font.
 #include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Glyph.h"
+#include "engine/graphics/GlyphTexture.h"
 #include "engine/graphics/shader/ComponentShaderText.h"
 #include "engine/graphics/shader/ShaderComponentText.h"
 #include "engine/ui/TextLabel.h"
@@ -14,11 +15,14 @@
 #include "UITestSupport.h"
 #include "graphics/FontTestSupport.h"
 #include "graphics/OffscreenTarget.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -260,6 +264,75 @@ TEST_F(LabelTest, GlyphsAreDrawnInTheTextColourInsideTheLabel) {
             EXPECT_EQ(draw(), whole);
         }
     }
+}
+
+// A bitmap font (1 bit a pixel, as BDF and PCF fonts and embedded mono strikes come)
+// draws its glyphs exactly, each set bit a fully covered pixel.
+TEST_F(LabelTest, ABitmapFontDrawsItsGlyphsBitForBit) {
+    // Two glyphs 7 pixels wide (rows of one byte, not seven) on a 16-pixel font.
+    const std::vector<std::string> F = {"1111111", "1100000", "1100000", "1111100", "1100000", "1100000",
+                                        "1100000", "1100000", "1100000", "1100000", "1100000", "1100000"};
+    const std::vector<std::string> L = {"110", "110", "110", "110", "110", "110",
+                                        "110", "110", "110", "110", "111", "111"};
+    auto glyph = [](const char* name, int code, const std::vector<std::string>& rows) {
+        std::ostringstream out;
+        out << "STARTCHAR " << name << "\nENCODING " << code << "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX "
+            << rows[0].size() << " " << rows.size() << " 0 0\nBITMAP\n";
+        for (const std::string& row : rows) {
+            const unsigned bits = std::stoul(row, nullptr, 2) << (8 - row.size());
+            out << std::hex << std::uppercase << (bits < 16 ? "0" : "") << bits << std::dec << "\n";
+        }
+        out << "ENDCHAR\n";
+        return out.str();
+    };
+    velk::test::TempDir dir;
+    const std::string path = dir.file("tamboro-test-16.bdf");
+    velk::test::writeWholeFile(
+        path, "STARTFONT 2.1\nFONT -tamboro-test-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
+              "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 5\nPIXEL_SIZE 16\nFONT_ASCENT 12\n"
+              "FONT_DESCENT 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 2\n" +
+                  glyph("F", 'F', F) + glyph("L", 'L', L) + "ENDFONT\n");
+    delete font;
+    font = new Font(path, 16, false);
+    ASSERT_NE(font->face, nullptr);
+    ASSERT_EQ(font->getTextureForChar(L'F')->numBytes, 7 * 12);
+
+    width = 64.f;
+    height = 32.f;
+    velk::test::OffscreenTarget target(64, 32);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    textShader->textComponent->setColor(1.f, 0.f, 0.f);
+    TextLabel* l = label(-1.f, false);
+    layer->addChild(l);
+    l->translatePhysical(5.f, 3.f, 0.f, false);
+    l->setText(L"FL");
+    ASSERT_TRUE(settle());
+    MatrixStack stack;
+    RenderOptions options;
+    const velk::test::Bytes pixels = target.draw(layer, &stack, &options);
+
+    // What is drawn, top row first, within the box of every inked pixel; each one red.
+    unsigned left = 64, right = 0, bottom = 32, top = 0;
+    for (unsigned y = 0; y < 32; ++y) {
+        for (unsigned x = 0; x < 64; ++x) {
+            const velk::test::Bytes p = target.pixel(pixels, x, y);
+            if (p == velk::test::Bytes{0, 0, 0, 0}) continue;
+            EXPECT_EQ(p, (velk::test::Bytes{255, 0, 0, 255})) << "at " << x << ", " << y;
+            left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
+        }
+    }
+    ASSERT_LE(left, right) << "nothing was drawn";
+    std::vector<std::string> drawn;
+    for (unsigned y = top + 1; y-- > bottom;) {
+        std::string row;
+        for (unsigned x = left; x <= right; ++x) row += target.pixel(pixels, x, y)[3] != 0 ? '1' : '0';
+        drawn.push_back(row);
+    }
+    // F, then L one advance (8 pixels) on: the two side by side with a one-pixel gap.
+    std::vector<std::string> expected;
+    for (size_t row = 0; row < F.size(); ++row) expected.push_back(F[row] + "0" + L[row]);
+    EXPECT_EQ(drawn, expected);
 }
 
 }  // namespace
