@@ -91,6 +91,7 @@ TEST_F(ConfigTest, WrongTypesAndBadRatesStopWithTheKeyNamed) {
     const struct {
         const char* text;
         const char* key;
+        bool likeZero = false;  // the same message as a rate of 0
     } table[] = {
         {"[1, 2]", "the root"},
         {"\"text\"", "the root"},
@@ -103,8 +104,12 @@ TEST_F(ConfigTest, WrongTypesAndBadRatesStopWithTheKeyNamed) {
         {"{\"fps\": 0}", "\"fps\""},
         {"{\"fps\": -30}", "\"fps\""},
         {"{\"fps\": null}", "\"fps\""},
+        // Positive, but so small that the step 1/fps overflows: refused as 0 is.
+        {"{\"fps\": 1e-320}", "\"fps\"", true},
+        {"{\"fps\": 4.9406564584124654e-324}", "\"fps\"", true},
     };
     FatalCatcher catcher;
+    std::string zeroText;
     for (const auto& row : table) {
         velk::test::writeWholeFile(path, row.text);
         try {
@@ -114,6 +119,10 @@ TEST_F(ConfigTest, WrongTypesAndBadRatesStopWithTheKeyNamed) {
             const std::string text = e.what();
             EXPECT_NE(text.find(path), std::string::npos) << text;
             EXPECT_NE(text.find(row.key), std::string::npos) << row.text << " -> " << text;
+            if (std::string(row.text) == "{\"fps\": 0}") zeroText = text;
+            if (row.likeZero) {
+                EXPECT_EQ(text, zeroText) << row.text;
+            }
         }
     }
 }
