@@ -4,12 +4,12 @@
 #include "engine/graphics/Texture.h"
 
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 SpriteSheetAnimation::SpriteSheetAnimation(Texture* texture, std::vector<velk::Rectangle> frames,
                                            float secondsPerFrame, bool loop)
     : frames(std::move(frames)), texture(texture), secondsPerFrame(secondsPerFrame), loop(loop) {
-    assert(secondsPerFrame > 0.0f);
     if (texture != nullptr) ++texture->referenceCount;
 }
 
@@ -18,18 +18,22 @@ SpriteSheetAnimation::~SpriteSheetAnimation() {
 }
 
 void SpriteSheetAnimation::update(Step* step) {
-    if (frames.empty()) return;
+    // Without a positive duration no frame is ever over: the animation holds its frame.
+    if (frames.empty() || !(secondsPerFrame > 0.0f)) return;
     elapsed += step->deltaTime;
-    while (elapsed >= secondsPerFrame) {
-        elapsed -= secondsPerFrame;
-        if (currentFrame + 1 < frames.size()) {
-            ++currentFrame;
-        } else if (loop) {
-            currentFrame = 0;
-        } else {
-            elapsed = 0.0;  // stays on the last frame
-            break;
-        }
+    if (!(elapsed >= secondsPerFrame) || !std::isfinite(elapsed)) return;
+    // The frames covered are counted at once, so a tiny duration costs no long loop.
+    const double passed = std::floor(elapsed / secondsPerFrame);
+    elapsed = std::fmod(elapsed, static_cast<double>(secondsPerFrame));
+    const double count = static_cast<double>(frames.size());
+    const double next = static_cast<double>(currentFrame) + passed;
+    if (next < count) {
+        currentFrame = static_cast<unsigned>(next);
+    } else if (loop) {
+        currentFrame = static_cast<unsigned>(std::fmod(next, count));
+    } else {
+        currentFrame = static_cast<unsigned>(frames.size() - 1);
+        elapsed = 0.0;  // stays on the last frame
     }
 }
 

@@ -24,7 +24,7 @@ public:
     // Time gathered toward the next frame.
     double elapsed = 0.0;
 
-    // secondsPerFrame must be above 0.
+    // A secondsPerFrame that is not above 0 (or not a number) holds the current frame.
     SpriteSheetAnimation(Texture* texture, std::vector<velk::Rectangle> frames, float secondsPerFrame,
                          bool loop = true);
     ~SpriteSheetAnimation() override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -26,6 +28,32 @@ TEST(SpriteSheetAnimation, AdvancesByTheStepsTime) {
             animation.update(&step);
             EXPECT_EQ(animation.currentFrame, c.frames[i]) << "loop " << c.loop << " step " << i;
         }
+    }
+}
+
+TEST(SpriteSheetAnimation, DurationsThatAreNotPositiveHoldTheFrameAndTinyOnesReturn) {
+    for (float secondsPerFrame : {0.f, -0.25f, std::nanf(""), -std::numeric_limits<float>::infinity()}) {
+        for (bool loop : {true, false}) {
+            SpriteSheetAnimation animation(nullptr, SpriteSheetAnimation::gridFrames(3, 1), secondsPerFrame, loop);
+            animation.currentFrame = 1;
+            Step step;
+            step.deltaTime = 1.0 / 60.0;
+            for (int i = 0; i < 3; ++i) animation.update(&step);
+            EXPECT_EQ(animation.currentFrame, 1u) << secondsPerFrame << " loop " << loop;
+        }
+    }
+    // 1.7e28 frames in one step: counted, not walked one by one.
+    for (bool loop : {true, false}) {
+        SpriteSheetAnimation animation(nullptr, SpriteSheetAnimation::gridFrames(3, 1), 1e-30f, loop);
+        Step step;
+        step.deltaTime = 1.0 / 60.0;
+        animation.update(&step);
+        EXPECT_LT(animation.currentFrame, 3u);
+        if (!loop) {
+            EXPECT_EQ(animation.currentFrame, 2u);
+        }
+        EXPECT_GE(animation.elapsed, 0.0);
+        EXPECT_LT(animation.elapsed, 1e-30);
     }
 }
 
