@@ -9,7 +9,8 @@
 
 namespace velk::test {
 
-// Owns the window; the context stays current while it lives.
+// Owns the window; the context stays current while it lives. Its end gives back what
+// statics built in it (velk::releaseContextObjects).
 class GLContext {
 public:
     GLContext(int width = 64, int height = 64);
@@ -23,7 +24,7 @@ private:
     GLFWwindow* window = nullptr;
 };
 
-// Fixture: one context per test (each test runs in its own process under CTest).
+// Fixture: one context per test.
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override;
