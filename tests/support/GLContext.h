@@ -5,6 +5,8 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace velk::test {
@@ -24,13 +26,14 @@ private:
     GLFWwindow* window = nullptr;
 };
 
-// Fixture: one context per test.
+// Fixture: one context per test; the engine's process-wide state is put back after it.
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Fails the test when GL reports an error; drains all pending errors.
     static void expectNoGLError(const char* where);
+    ScopedEngineState engineState;
     GLContext* context = nullptr;
 };
 
