@@ -21,6 +21,7 @@ FT_Library velk::freetypeLibrary = nullptr;
 namespace {
 
 std::vector<std::function<void()>> shutdownHooks;
+std::vector<std::function<void()>> contextReleases;
 
 class GlfwFocusPlatform : public WindowFocus::Platform {
 public:
@@ -56,6 +57,15 @@ WindowFocus& velk::windowFocus() {
 }
 
 void velk::addShutdownHook(std::function<void()> hook) { shutdownHooks.push_back(std::move(hook)); }
+
+void velk::addContextRelease(std::function<void()> release) { contextReleases.push_back(std::move(release)); }
+
+void velk::releaseContextObjects() {
+    // A release may register another while running; take the list first.
+    std::vector<std::function<void()>> releases;
+    releases.swap(contextReleases);
+    for (auto release = releases.rbegin(); release != releases.rend(); ++release) (*release)();
+}
 
 void velk::errorCallback(int, const char* description) {
     // One line per message, so a following fatal line starts a line of its own.
@@ -126,6 +136,8 @@ void velk::initialize(const std::string& newTitle) {
 }
 
 void velk::destruct() {
+    // While the window's context is still current, so their GL names are deleted.
+    releaseContextObjects();
     glfwTerminate();
     // From here on GLFW has nothing to report: destructors run by the hooks below ask it
     // whether a context is current (none is), which it answers with a "not initialized"

@@ -32,7 +32,8 @@ void initialize(const std::string& title);
 // Creates the window from velk::config: fullscreen on the primary monitor or windowed,
 // at (10, 50), with the input and focus callbacks and the cursor captured.
 GLFWwindow* createWindow();
-// Shutdown, once, last: GLFW, FreeType, then the shutdown hooks (the sound device).
+// Shutdown, once, last: the context's objects, GLFW, FreeType, then the shutdown hooks
+// (the sound device).
 void destruct();
 
 // Work that destruct runs after closing GLFW and FreeType, the last registered first.
@@ -40,6 +41,15 @@ void destruct();
 // closes its device and context) when they open what needs closing; destruct forgets
 // a hook once it has run.
 void addShutdownHook(std::function<void()> hook);
+
+// Objects that statics keep and that belong to the GL context (the elements' shared
+// shaders, the axis gizmo): their owners register here how to give them back when they
+// build them. releaseContextObjects runs those releases, the last registered first, and
+// forgets them; the owners build anew in the next context. Whoever destroys a context
+// calls it first, while that context is still current: destruct does, and so do the
+// tests' own contexts.
+void addContextRelease(std::function<void()> release);
+void releaseContextObjects();
 
 // Callbacks given to GLFW.
 void errorCallback(int error, const char* description);

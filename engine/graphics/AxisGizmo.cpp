@@ -2,6 +2,7 @@
 
 #include "engine/core/RenderOptions.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Velk.h"
 #include "engine/graphics/MeshInterface.h"
 #include "engine/graphics/shader/ComponentShaderBase.h"
 #include "engine/graphics/shader/ShaderComponentMVP.h"
@@ -32,6 +33,14 @@ void AxisGizmo::build() {
     }
     mesh->dirty = true;
     mesh->configureDefaultVertexAttributes(shader);
+    velk::addContextRelease(&AxisGizmo::release);
+}
+
+void AxisGizmo::release() {
+    delete mesh;
+    mesh = nullptr;
+    delete shader;
+    shader = nullptr;
 }
 
 void AxisGizmo::draw(Transform&, MatrixStack* matrixStack, RenderOptions* renderOptions) {

@@ -30,7 +30,7 @@ ComponentShaderBase* NodeUI::frameShader = nullptr;
 
 namespace {
 
-// Whether the shutdown hook that gives back the shared objects is registered.
+// Whether the release that gives back the shared objects with the context is registered.
 bool releaseRegistered = false;
 
 bool allFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -40,7 +40,7 @@ bool allFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(
 void NodeUI::registerRelease() {
     if (releaseRegistered) return;
     releaseRegistered = true;
-    velk::addShutdownHook(&NodeUI::releaseShared);
+    velk::addContextRelease(&NodeUI::releaseShared);
 }
 
 void NodeUI::releaseShared() {

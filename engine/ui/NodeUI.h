@@ -91,7 +91,7 @@ public:
     std::array<glm::vec3, 4> colliderCorners{};
 
     // Shared by every element; each holder below keeps a reference of its own, given back
-    // by releaseShared, which the engine's shutdown runs.
+    // by releaseShared, which runs when their GL context goes (velk::releaseContextObjects).
     // Components: projection, texture, tint (0, 0, 0), alpha 1. Each element writes its
     // colour into the tint and alpha just before its background is drawn.
     static ComponentShaderBase* bgShader;

@@ -25,6 +25,7 @@ protected:
         velk::config = Config();
         path = dir.file("config.json");
     }
+    velk::test::ScopedEngineState engineState;
     TempDir dir;
     std::string path;
 };

@@ -1,4 +1,5 @@
 #include "engine/core/Keyboard.h"
+#include "support/TestSupport.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ struct KeyCase {
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override { *Keyboard::getInstance() = Keyboard(); }
+    velk::test::ScopedEngineState engineState;
     // What the main loop does after every frame.
     static void clearFrame() {
         Keyboard::getInstance()->justDown.clear();

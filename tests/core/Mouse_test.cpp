@@ -1,5 +1,6 @@
 #include "engine/core/Mouse.h"
 #include "engine/core/Velk.h"
+#include "support/TestSupport.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ protected:
         glfwTerminate();
         velk::window = nullptr;
     }
+    velk::test::ScopedEngineState engineState;
 };
 
 TEST_F(MouseTest, RelativeMotionIsClampedToTheWindowWithYUp) {

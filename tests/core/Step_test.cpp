@@ -1,5 +1,6 @@
 #include "engine/core/Config.h"
 #include "engine/core/Step.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,10 @@ struct StepCase {
     bool reverse;
 };
 
-class UpdateStep : public ::testing::TestWithParam<StepCase> {};
+class UpdateStep : public ::testing::TestWithParam<StepCase> {
+protected:
+    velk::test::ScopedEngineState engineState;
+};
 
 TEST_P(UpdateStep, RatioAndDeltaAtSixtyStepsPerSecond) {
     const StepCase& c = GetParam();
@@ -42,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UpdateStep, ::testing::Values(
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::to_string(info.index); });
 
 TEST(UpdateStep, NotANumberDeltaCountsAsReverse) {
+    velk::test::ScopedEngineState engineState;
     velk::config.fps = 60.0;
     velk::lastTimestamp = 0.0;
     velk::updateStep(std::nan(""));

@@ -61,6 +61,7 @@ class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(display.name().empty()) << "Xvfb did not start"; }
     void TearDown() override { velk::destruct(); }
+    velk::test::ScopedEngineState engineState;
     velk::test::PrivateDisplay display;
     TempDir dir;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/Mouse.h"
 #include "engine/core/WindowFocus.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,7 @@ protected:
         EXPECT_EQ(platform.callbacks, expected);
     }
 
+    velk::test::ScopedEngineState engineState;
     FakePlatform platform;
     WindowFocus focus{platform};
 };

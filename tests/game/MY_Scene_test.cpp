@@ -2,6 +2,7 @@
 // window: the key sets are filled in each frame's event poll as the window's callbacks
 // would, and standard output is captured. The content is the staged run-time folder's;
 // sound goes to the test environment's silent device.
+#include "engine/audio/NodeOpenAL.h"
 #include "engine/core/Keyboard.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Velk.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <string>
@@ -51,10 +53,12 @@ protected:
     void TearDown() override {
         delete game;
         ResourceManager::destruct();
+        NodeOpenAL::destroyOpenAL();  // the game's sound device, closed as the engine's shutdown does
         if (velk::freetypeLibrary != nullptr) FT_Done_FreeType(velk::freetypeLibrary);
         velk::freetypeLibrary = nullptr;
         inRuntime.reset();
         GameGLTest::TearDown();
+        std::srand(1);  // the screen seeds the C generator: back to where a process starts
     }
 
     // One frame whose event poll brings these key edges; returns what it printed.

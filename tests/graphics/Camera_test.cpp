@@ -6,6 +6,7 @@
 #include "engine/graphics/MousePerspectiveCamera.h"
 #include "engine/graphics/OrthographicCamera.h"
 #include "engine/graphics/PerspectiveCamera.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,9 @@ protected:
         windowHeight = 600;
         velk::deltaTimeCorrection = 1.0;
     }
+    void TearDown() override { PerspectiveCamera::windowSizeReader = readerBefore; }
+    const PerspectiveCamera::WindowSizeReader readerBefore = PerspectiveCamera::windowSizeReader;
+    velk::test::ScopedEngineState engineState;
     // Starts the camera in its final orientation, as scenes do.
     static void settle(PerspectiveCamera& camera) {
         camera.childTransform->setOrientation(camera.calcOrientation());
@@ -304,6 +308,7 @@ TEST(MousePerspectiveCamera, CursorMotionTurnsTheTargets) {
 }
 
 TEST(MousePerspectiveCamera, UpdatesFollowTheMouseWhileItIsActive) {
+    velk::test::ScopedEngineState engineState;
     Mouse* mouse = Mouse::getInstance();
     mouse->x = 100;
     mouse->y = 100;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -212,7 +213,17 @@ TEST_F(ComponentShaderGL, EveryCombinationCompilesAndLinksSilently) {
         EXPECT_TRUE(shader.loaded);
         EXPECT_NE(shader.programId, 0u);
         EXPECT_TRUE(shader.isCompiled);
-        EXPECT_GE(shader.aVertexPositionLocation, -1);
+        // Every combination with the projection component writes gl_Position from the
+        // position, so the attribute is active; without it the position only reaches
+        // fragVert, which no fragment stage reads, and the linker drops it.
+        const bool projected =
+            std::any_of(shader.components.begin(), shader.components.end(),
+                        [](ShaderComponent* c) { return dynamic_cast<ShaderComponentMVP*>(c) != nullptr; });
+        if (projected) {
+            EXPECT_GE(shader.aVertexPositionLocation, 0);
+        } else {
+            EXPECT_EQ(shader.aVertexPositionLocation, -1);
+        }
         expectNoGLError(combination.name);
         shader.unload();
     }

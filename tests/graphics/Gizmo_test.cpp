@@ -3,6 +3,7 @@
 #include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Velk.h"
 #include "engine/graphics/AxisGizmo.h"
 #include "engine/graphics/FrameBufferInterface.h"
 #include "engine/graphics/MeshInterface.h"
@@ -29,8 +30,10 @@ class GizmoTest : public GLTest {
 protected:
     void TearDown() override {
         Transform::drawGizmos = false;
+        Transform::axisGizmoDrawer = drawerBefore;
         GLTest::TearDown();
     }
+    const Transform::AxisGizmoDrawer drawerBefore = Transform::axisGizmoDrawer;
 };
 
 TEST_F(GizmoTest, BuiltOnceWithItsShaderAndLines) {
@@ -118,6 +121,32 @@ TEST_F(GizmoTest, DrawsThreeColouredAxesAndPutsTheStateBack) {
     EXPECT_EQ(width, 2.f);
     EXPECT_EQ(options.shader, &sentinel);
     expectNoGLError("gizmo draw");
+}
+
+// The shader and mesh go with their context; the drawer stays and builds them anew
+// in the next context, where the axes show again.
+TEST_F(GizmoTest, GivenBackWithItsContextAndBuiltAnewOnTheNextDraw) {
+    AxisGizmo::install();
+    ASSERT_NE(AxisGizmo::shader, nullptr);
+    velk::releaseContextObjects();
+    EXPECT_EQ(AxisGizmo::shader, nullptr);
+    EXPECT_EQ(AxisGizmo::mesh, nullptr);
+    EXPECT_EQ(Transform::axisGizmoDrawer, &AxisGizmo::draw);
+    expectNoGLError("gizmo release");
+
+    delete context;  // a context of its own for the rest
+    context = new velk::test::GLContext();
+    ASSERT_TRUE(context->ok());
+    velk::test::OffscreenTarget target(64, 64);
+    MatrixStack stack;
+    RenderOptions options;
+    Transform transform;
+    Transform::drawGizmos = true;
+    const Bytes on = target.draw(&transform, &stack, &options);
+    EXPECT_NE(AxisGizmo::shader, nullptr);
+    EXPECT_NE(AxisGizmo::shader->programId, 0u);
+    EXPECT_EQ(target.pixel(on, 48, 32), Bytes({255, 0, 0, 255})) << "x axis, red";
+    expectNoGLError("gizmo drawn in a new context");
 }
 
 }  // namespace

@@ -103,4 +103,46 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"TextureThenTextHalf", true, true, {0.5f, 1.f, 1.f}, 128, {64, 0, 0, 128}}),
     [](const ::testing::TestParamInfo<GlyphCase>& info) { return std::string(info.param.name); });
 
+class TextShaderOrder : public GLTest {};
+
+// The text component declares the sampler array and the count only when no texture
+// component came before it: listed first, both declare them and the fragment stage does
+// not compile. The shader then has no program and the plane draws nothing.
+TEST_F(TextShaderOrder, TextBeforeTextureFailsTheFragmentStageAndDrawsNothing) {
+    auto* shader = new ComponentShaderBase(true);
+    shader->components.push_back(new ShaderComponentMVP(shader));
+    auto* text = new ShaderComponentText(shader);
+    shader->components.push_back(text);
+    shader->components.push_back(new ShaderComponentTexture(shader));
+    shader->compileShader();
+    text->setColor(1.f, 1.f, 1.f);
+
+    std::unique_ptr<GlyphTexture> glyph = evenGlyph(255);
+    glyph->load();
+    {
+        Plane plane({-0.5f, -0.5f, 0.f}, 1.f);
+        plane.childTransform->scale(2, 2, 1);
+        plane.mesh->pushTexture2D(glyph.get());
+        testing::internal::CaptureStdout();
+        plane.setShader(shader);  // loads it
+
+        MatrixStack stack;
+        RenderOptions options;
+        velk::test::OffscreenTarget target(8, 8);
+        glDisable(GL_BLEND);
+        const velk::test::Bytes pixels = target.draw(&plane, &stack, &options);
+        const std::string printed = testing::internal::GetCapturedStdout();
+
+        // One report, for the fragment stage, which printed its own text.
+        const std::string report = "\tERROR: Shader could not be compiled.\n\n";
+        EXPECT_EQ(printed.find(report), 0u) << printed;
+        EXPECT_EQ(printed.find(report, 1), std::string::npos) << "the vertex stage compiles";
+        EXPECT_EQ(printed.compare(report.size(), shader->fragSource.size(), shader->fragSource), 0) << printed;
+        EXPECT_TRUE(shader->loaded);
+        EXPECT_EQ(shader->programId, 0u);
+        EXPECT_EQ(pixels, velk::test::OffscreenTarget::filled({0, 0, 0, 0}, 8 * 8));
+    }
+    expectNoGLError("text before texture");
+}
+
 }  // namespace

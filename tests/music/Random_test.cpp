@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -91,13 +92,20 @@ TEST(RandomSource, EveryDrawIsAFreshBlockAfterTheWarmUp) {
     }
 }
 
+// Checked in a fresh child process, where nothing has seeded the generator yet,
+// whichever tests ran before in this one. The child exits 0 only when the first draw
+// is the first number of a block after ran_start(314159).
 TEST(RandomSource, NeverSeededStartsFromTheDefaultSeed) {
-    // This test runs in its own process: the generator has not been seeded yet.
-    const int32_t first = ran_arr_cycle();
-    static int32_t block[RAN_QUALITY];
-    ran_start(314159);
-    ran_array(block, RAN_QUALITY);
-    EXPECT_EQ(first, block[0]);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int32_t first = ran_arr_cycle();
+            static int32_t block[RAN_QUALITY];
+            ran_start(314159);
+            ran_array(block, RAN_QUALITY);
+            std::_Exit(first == block[0] ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RandomSource, DrawsLieBelow2To30AndTheirRemaindersAreNotNegative) {

@@ -27,6 +27,7 @@ using velk::test::writeWholeFile;
 namespace {
 
 TEST(CheatCodeDrive, TheTenKeysTypedOnePerFrameToggleTheFlag) {
+    velk::test::ScopedEngineState engineState;
     velk::test::PrivateDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     TempDir run;

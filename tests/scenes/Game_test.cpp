@@ -20,6 +20,7 @@ using velk::test::FakeTime;
 using velk::test::FatalCatcher;
 using velk::test::FatalError;
 using velk::test::LoopSeams;
+using velk::test::ScopedTimeZone;
 
 namespace {
 
@@ -142,27 +143,6 @@ TEST(GameFrameRate, CountsFramesAndReportsOncePerSecondOfClock) {
     game.update(&velk::step);
     EXPECT_EQ(game.framesSinceReport, 1) << "counting is off";
 }
-
-// Sets TZ for its lifetime; the zones are POSIX rules, which need no tzdata files.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            previous = old;
-            hadPrevious = true;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        hadPrevious ? setenv("TZ", previous.c_str(), 1) : unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string previous;
-    bool hadPrevious = false;
-};
 
 TEST(GameScreenshot, FileNamesFromTheLocalDateAndTheSeconds) {
     const struct {

@@ -29,7 +29,7 @@ struct FakeTime {
 };
 
 // Installs the fake seams and a fresh engine clock (60 steps per second, no step taken,
-// empty input sets); puts the real seams back when it goes.
+// empty input sets); puts the real seams, the clock and the input back when it goes.
 class LoopSeams {
 public:
     // realWindow: poll and swap also call GLFW (a window is current).
@@ -39,6 +39,7 @@ public:
     LoopSeams& operator=(const LoopSeams&) = delete;
 
 private:
+    ScopedEngineState engineState;
     double (*clock)();
     void (*poll)();
     void (*swap)(GLFWwindow*);

@@ -27,6 +27,7 @@ using velk::test::ProbeScene;
 using velk::test::readWholeFile;
 using velk::test::runFrame;
 using velk::test::ScopedChdir;
+using velk::test::ScopedTimeZone;
 using velk::test::TempDir;
 using velk::test::writeWholeFile;
 
@@ -91,8 +92,6 @@ protected:
         start(W, H);
         inRun = new ScopedChdir(run.path());
         std::filesystem::create_directories("data/screenshots");
-        setenv("TZ", "UTC0", 1);
-        tzset();
         FakeTime::calendar = T;
         scene = new ProbeScene(nullptr, "split");
         game = new Game({"split", scene}, false);
@@ -145,6 +144,7 @@ protected:
         return text;
     }
 
+    ScopedTimeZone zone{"UTC0"};
     TempDir run;
     ScopedChdir* inRun = nullptr;
     ProbeScene* scene = nullptr;

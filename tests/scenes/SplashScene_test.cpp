@@ -63,6 +63,7 @@ protected:
         ResourceManager::destruct();  // the logo textures, with the context still current
         GameGLTest::TearDown();
         chdir.reset();
+        std::srand(1);  // the tests seed the C generator: back to where a process starts
     }
 
     // A game with splash scenes on before a recording first scene "first".

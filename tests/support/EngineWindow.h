@@ -1,6 +1,7 @@
 // EngineWindow.h: the engine started for one test as the program starts it: on a virtual
 // display of the test's own (see PrivateDisplay.h), in a fresh working folder whose
-// configuration asks for the given window size, with the keyboard and mouse state reset.
+// configuration asks for the given window size, with the keyboard and mouse state reset
+// (and, with the configuration and the clock, put back when it goes).
 // Input is driven with xdotool. Depends on velk::initialize and velk::destruct.
 #pragma once
 
@@ -34,6 +35,8 @@ public:
     static void xdotool(const std::string& args);
 
 private:
+    // First, so that it goes last: after the shutdown, the process is as it was.
+    ScopedEngineState engineState;
     PrivateDisplay display;
     TempDir run;
     std::unique_ptr<ScopedChdir> inRun;

@@ -1,5 +1,7 @@
 #include "support/GLContext.h"
 
+#include "engine/core/Velk.h"
+
 namespace velk::test {
 
 GLContext::GLContext(int width, int height) {
@@ -19,7 +21,13 @@ GLContext::GLContext(int width, int height) {
 }
 
 GLContext::~GLContext() {
-    if (window != nullptr) glfwDestroyWindow(window);
+    if (window != nullptr) {
+        // What statics built in this context goes with it, so the next test's context
+        // builds its own instead of drawing with names that no longer exist.
+        glfwMakeContextCurrent(window);
+        velk::releaseContextObjects();
+        glfwDestroyWindow(window);
+    }
     glfwTerminate();
 }
 

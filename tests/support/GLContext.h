@@ -5,11 +5,14 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace velk::test {
 
-// Owns the window; the context stays current while it lives.
+// Owns the window; the context stays current while it lives. Its end gives back what
+// statics built in it (velk::releaseContextObjects).
 class GLContext {
 public:
     GLContext(int width = 64, int height = 64);
@@ -23,13 +26,14 @@ private:
     GLFWwindow* window = nullptr;
 };
 
-// Fixture: one context per test (each test runs in its own process under CTest).
+// Fixture: one context per test; the engine's process-wide state is put back after it.
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Fails the test when GL reports an error; drains all pending errors.
     static void expectNoGLError(const char* where);
+    ScopedEngineState engineState;
     GLContext* context = nullptr;
 };
 

@@ -1,7 +1,10 @@
 #include "support/TestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Velk.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +39,39 @@ ScopedChdir::ScopedChdir(const std::string& dir) : previous(std::filesystem::cur
 ScopedChdir::~ScopedChdir() {
     std::error_code ignored;
     std::filesystem::current_path(previous, ignored);
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) {
+        previous = old;
+        hadPrevious = true;
+    }
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+    hadPrevious ? setenv("TZ", previous.c_str(), 1) : unsetenv("TZ");
+    tzset();
+}
+
+ScopedEngineState::ScopedEngineState()
+    : config(velk::config),
+      title(velk::title),
+      step(velk::step),
+      lastTimestamp(velk::lastTimestamp),
+      deltaTimeCorrection(velk::deltaTimeCorrection),
+      keyboard(*Keyboard::getInstance()),
+      mouse(*Mouse::getInstance()) {}
+
+ScopedEngineState::~ScopedEngineState() {
+    velk::config = config;
+    velk::title = title;
+    velk::step = step;
+    velk::lastTimestamp = lastTimestamp;
+    velk::deltaTimeCorrection = deltaTimeCorrection;
+    *Keyboard::getInstance() = keyboard;
+    *Mouse::getInstance() = mouse;
 }
 
 std::string readWholeFile(const std::string& path) {

@@ -1,6 +1,12 @@
 // TestSupport.h: shared test helpers: catching the fatal stop as an exception,
-// temporary folders and a scoped working directory.
+// temporary folders, a scoped working directory and time zone, and the engine's
+// process-wide state put back after a test. Depends on the engine core.
 #pragma once
+
+#include "engine/core/Config.h"
+#include "engine/core/Keyboard.h"
+#include "engine/core/Mouse.h"
+#include "engine/core/Step.h"
 
 #include <stdexcept>
 #include <string>
@@ -48,6 +54,40 @@ public:
 
 private:
     std::string previous;
+};
+
+// Sets TZ for its lifetime; POSIX rules such as "UTC0" need no tzdata files.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::string previous;
+    bool hadPrevious = false;
+};
+
+// Puts back, when it goes, the engine's process-wide state that tests change: the
+// configuration, the window title, the frame clock's record and the keyboard and mouse
+// singletons. A fixture that starts the engine, drives input or steps the clock holds
+// one, so the tests after it find the process as it was.
+class ScopedEngineState {
+public:
+    ScopedEngineState();
+    ~ScopedEngineState();
+    ScopedEngineState(const ScopedEngineState&) = delete;
+    ScopedEngineState& operator=(const ScopedEngineState&) = delete;
+
+private:
+    Config config;
+    std::string title;
+    Step step;
+    double lastTimestamp;
+    double deltaTimeCorrection;
+    Keyboard keyboard;
+    Mouse mouse;
 };
 
 std::string readWholeFile(const std::string& path);

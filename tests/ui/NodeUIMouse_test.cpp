@@ -284,7 +284,8 @@ TEST_F(UIMouseTest, CollidersAndSharedObjectsLiveAsLongAsTheirHolders) {
     const velk::test::Bytes red = {255, 0, 0, 255};
     EXPECT_EQ(drawnAt(3, 3), white);
 
-    // The shutdown's release: elements alive keep the old shader; new ones get a new one.
+    // The release that runs with the context: elements alive keep the old shader; new
+    // ones get a new one.
     NodeUI::releaseShared();
     EXPECT_EQ(NodeUI::bgShader, nullptr);
     EXPECT_EQ(NodeUI::colliderMesh, nullptr);
