@@ -214,15 +214,14 @@ TEST_F(ComponentShaderGL, EveryCombinationCompilesAndLinksSilently) {
         EXPECT_NE(shader.programId, 0u);
         EXPECT_TRUE(shader.isCompiled);
         // Every combination with the projection component writes gl_Position from the
-        // position, so the attribute is active; without it the position only reaches
-        // fragVert, which no fragment stage reads, and the linker drops it.
+        // position, so the attribute is active and has a location. Without it the position
+        // only reaches fragVert, which no fragment stage reads: whether the linker keeps
+        // it is the driver's choice, so nothing is asserted there.
         const bool projected =
             std::any_of(shader.components.begin(), shader.components.end(),
                         [](ShaderComponent* c) { return dynamic_cast<ShaderComponentMVP*>(c) != nullptr; });
         if (projected) {
             EXPECT_GE(shader.aVertexPositionLocation, 0);
-        } else {
-            EXPECT_EQ(shader.aVertexPositionLocation, -1);
         }
         expectNoGLError(combination.name);
         shader.unload();

@@ -128,9 +128,18 @@ TEST_F(GizmoTest, DrawsThreeColouredAxesAndPutsTheStateBack) {
 TEST_F(GizmoTest, GivenBackWithItsContextAndBuiltAnewOnTheNextDraw) {
     AxisGizmo::install();
     ASSERT_NE(AxisGizmo::shader, nullptr);
+    ASSERT_NE(AxisGizmo::mesh, nullptr);
+    const GLuint program = AxisGizmo::shader->programId;
+    const GLuint vertexArray = AxisGizmo::mesh->vaoId;
+    const GLuint vertexBuffer = AxisGizmo::mesh->vboId;
+    ASSERT_TRUE(glIsProgram(program) && glIsVertexArray(vertexArray) && glIsBuffer(vertexBuffer));
     velk::releaseContextObjects();
     EXPECT_EQ(AxisGizmo::shader, nullptr);
     EXPECT_EQ(AxisGizmo::mesh, nullptr);
+    // Deleted, not only forgotten.
+    EXPECT_FALSE(glIsProgram(program));
+    EXPECT_FALSE(glIsVertexArray(vertexArray));
+    EXPECT_FALSE(glIsBuffer(vertexBuffer));
     EXPECT_EQ(Transform::axisGizmoDrawer, &AxisGizmo::draw);
     expectNoGLError("gizmo release");
 

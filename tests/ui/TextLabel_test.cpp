@@ -62,6 +62,18 @@ protected:
         return l;
     }
 
+    // An automatic label in the layer at (x, y), showing text in red, blended as a screen does.
+    TextLabel* redLabel(float x, float y, const std::wstring& text) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        textShader->textComponent->setColor(1.f, 0.f, 0.f);
+        TextLabel* l = label(-1.f, false);
+        layer->addChild(l);
+        l->translatePhysical(x, y, 0.f, false);
+        l->setText(text);
+        return l;
+    }
+
     std::unique_ptr<velk::test::ScopedFreeType> freetype;
     Font* font = nullptr;
     ComponentShaderText* textShader = nullptr;
@@ -207,13 +219,7 @@ TEST_F(LabelTest, GlyphsAreDrawnInTheTextColourInsideTheLabel) {
     width = 128.f;
     height = 96.f;
     velk::test::OffscreenTarget target(128, 96);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    textShader->textComponent->setColor(1.f, 0.f, 0.f);
-    TextLabel* l = label(-1.f, false);
-    layer->addChild(l);
-    l->translatePhysical(10.f, 30.f, 0.f, false);
-    l->setText(L"HIH");
+    TextLabel* l = redLabel(10.f, 30.f, L"HIH");
     ASSERT_EQ(l->glyphs.size(), 3u);
     ASSERT_TRUE(settle());
 
@@ -300,13 +306,7 @@ TEST_F(LabelTest, ABitmapFontDrawsItsGlyphsBitForBit) {
     width = 64.f;
     height = 32.f;
     velk::test::OffscreenTarget target(64, 32);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    textShader->textComponent->setColor(1.f, 0.f, 0.f);
-    TextLabel* l = label(-1.f, false);
-    layer->addChild(l);
-    l->translatePhysical(5.f, 3.f, 0.f, false);
-    l->setText(L"FL");
+    redLabel(5.f, 3.f, L"FL");
     ASSERT_TRUE(settle());
     MatrixStack stack;
     RenderOptions options;
