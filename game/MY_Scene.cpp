@@ -63,6 +63,10 @@ MY_Scene::MY_Scene(Game* game)
       bpm(120.f),
       seedLabel(nullptr) {
     textShader->textComponent->setColor(56.f / 255.f, 56.f / 255.f, 56.f / 255.f);
+    // The frame buffer follows the viewport, so the surface shows it one texel per pixel
+    // and only its base level is ever sampled: without a mipmap filter the surface does
+    // not rebuild a chain of smaller levels on every frame that nothing reads.
+    screenSurface->minFilter = GL_LINEAR;
 
     drums = new AutoDrums(Scenario::getAudio("SNARE")->sound, Scenario::getAudio("KICK")->sound,
                           Scenario::getAudio("RIDE")->sound);
