@@ -624,9 +624,12 @@ void NodeUI::renderDirect(MatrixStack* stack, RenderOptions* options) {
     alpha->makeDirty();
     if (!visible) return;
     // A background of alpha 0 changes no pixel, but layouts are as large as the window:
-    // drawing their invisible boxes cost a software renderer most of its frame.
+    // drawing their invisible boxes cost a software renderer most of its frame. Nor does
+    // one without width or height (every glyph's): each draw, though it covers nothing,
+    // costs a software renderer a full copy of its drawing state.
     const bool backgroundShown = background->visible;
-    if (bgColor.a == 0.f) background->visible = false;
+    const glm::vec3& size = background->firstParent()->scaleVector;
+    if (bgColor.a == 0.f || size.x == 0.f || size.y == 0.f) background->visible = false;
     childTransform->render(stack, options);
     background->visible = backgroundShown;
 }

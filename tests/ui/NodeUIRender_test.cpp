@@ -1,6 +1,6 @@
 // Elements drawn directly, read back from an off-screen buffer in window pixels: the
 // exact box of the background, its colour offsets and alpha, siblings with their own
-// colours painted in tree order, and hidden subtrees.
+// colours painted in tree order, hidden subtrees, and backgrounds without an area.
 #include "engine/graphics/Plane.h"
 
 #include "UIPixelTest.h"
@@ -115,6 +115,33 @@ TEST_F(UIRenderTest, SiblingsKeepTheirColoursLaterOnesCoverAndHiddenSubtreesVani
         if (widerInner.has(x, y)) return WHITE;
         return picture(true)(x, y);
     });
+}
+
+TEST_F(UIRenderTest, BackgroundWithoutAreaLeavesItsChildrenDrawnAndShowsOnceItHasOne) {
+    NodeUI* flat = place(root, 10.f, 20.f, 100.f, 0.f);
+    NodeUI* child = place(flat, 5.f, 0.f, 10.f, 10.f);
+    child->bgColor = {0.f, -1.f, -1.f, 1.f};
+    const Box childBox{15, 20, 25, 30};
+    const struct {
+        const char* name;
+        float width, height;
+        Box background;  // empty when the element has no area
+    } rows[] = {
+        {"no height", 100.f, 0.f, {0, 0, 0, 0}},
+        {"no width", 0.f, 40.f, {0, 0, 0, 0}},
+        {"both again", 100.f, 40.f, {10, 20, 110, 60}},
+        {"flat once more", 100.f, 0.f, {0, 0, 0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        flat->setWidth(row.width);
+        flat->setHeight(row.height);
+        expectPicture(draw(), [&](unsigned x, unsigned y) {
+            if (childBox.has(x, y)) return RED;
+            return row.background.has(x, y) ? WHITE : CLEAR;
+        });
+        EXPECT_TRUE(flat->background->visible);
+    }
 }
 
 }  // namespace
