@@ -5,9 +5,10 @@
 // interleaved benchmarks measure both in turns, so a noisy machine loads them alike.
 // BM_ScreenOverMinimalFrameInterleaved does the same with the program's own game and
 // drum-machine screen (MY_Game, bar of seed "0" loaded, interface drawn) at the program's
-// default window size, 1152 x 921, in a window of its own, against the minimal program at
-// that size; it works in the staged run-time folder (build/runtime, whose assets it reads)
-// and opens OpenAL Soft's null device only.
+// default window size, 1152 x 921, against the minimal program at that size, each in a
+// window and GL context of its own, so neither inherits the other's GL state; it works in
+// the staged run-time folder (build/runtime, whose assets it reads) and opens OpenAL
+// Soft's null device only.
 // Needs a display: run as `xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/tamboro_bench
 // --benchmark_filter=Frame` (the real screen alone: --benchmark_filter=Screen, with
 // --benchmark_repetitions=5 for medians). Without one these benchmarks are skipped.
@@ -246,14 +247,20 @@ void BM_GameOverMinimalFrameInterleaved(benchmark::State& state) {
 BENCHMARK(BM_GameOverMinimalFrameInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 
-// The program itself, set up as its main does, in a window of the default size.
+// The program itself, set up as its main does, in a window of the default size, and the
+// minimal program in another.
 struct ScreenBench {
     GLFWwindow* window = nullptr;
+    GLFWwindow* minimalWindow = nullptr;
     GLuint texture = 0;
     MinimalQuad* minimal = nullptr;
     Game* game = nullptr;
 
     ScreenBench() {
+        minimalWindow = openWindow(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (minimalWindow == nullptr) return;
+        texture = patternTexture(SCREEN_WIDTH, SCREEN_HEIGHT);
+        minimal = new MinimalQuad();
         window = openWindow(SCREEN_WIDTH, SCREEN_HEIGHT);
         if (window == nullptr) return;
         velk::window = window;
@@ -269,8 +276,6 @@ struct ScreenBench {
         bootstrapScenario();
         ResourceManager::load();
         game = new MY_Game();
-        texture = patternTexture(SCREEN_WIDTH, SCREEN_HEIGHT);
-        minimal = new MinimalQuad();
     }
     // Shut down as the program does, so the sound device is closed.
     ~ScreenBench() {
@@ -312,10 +317,13 @@ void BM_ScreenOverMinimalFrameInterleaved(benchmark::State& state) {
         const auto t0 = Clock::now();
         b.game->performGameLoop();
         const auto t1 = Clock::now();
-        b.minimal->frame(b.window, b.texture, SCREEN_WIDTH, SCREEN_HEIGHT);
+        glfwMakeContextCurrent(b.minimalWindow);
         const auto t2 = Clock::now();
+        b.minimal->frame(b.minimalWindow, b.texture, SCREEN_WIDTH, SCREEN_HEIGHT);
+        const auto t3 = Clock::now();
+        glfwMakeContextCurrent(b.window);
         screenFrames.push_back(std::chrono::duration<double>(t1 - t0).count());
-        minimalFrames.push_back(std::chrono::duration<double>(t2 - t1).count());
+        minimalFrames.push_back(std::chrono::duration<double>(t3 - t2).count());
     }
     const double screen = median(screenFrames);
     const double minimal = median(minimalFrames);
