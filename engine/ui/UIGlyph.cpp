@@ -6,7 +6,23 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A glyph without ink (a space) is a quad whose corners lie on one line: it covers no
+// pixel, but each draw costs a software renderer a copy of its whole drawing state.
+bool coversNothing(const Glyph& glyph) {
+    if (glyph.vertices.empty()) return true;
+    const auto byX = [](const Vertex& a, const Vertex& b) { return a.x < b.x; };
+    const auto byY = [](const Vertex& a, const Vertex& b) { return a.y < b.y; };
+    const auto [left, right] = std::minmax_element(glyph.vertices.begin(), glyph.vertices.end(), byX);
+    const auto [bottom, top] = std::minmax_element(glyph.vertices.begin(), glyph.vertices.end(), byY);
+    return left->x == right->x || bottom->y == top->y;
+}
+
+}  // namespace
 
 UIGlyph::UIGlyph(BulletWorld* world, Glyph* glyph, Shader* shader, wchar_t character)
     : NodeUI(world, false), NodeShadable(shader), character(character) {
@@ -48,7 +64,10 @@ void UIGlyph::render(MatrixStack* stack, RenderOptions* options) {
     if (glm::determinant(linear) != 0.f) {
         stack->applyMatrix(glm::translate(glm::mat4(1.f), glm::inverse(linear) * offset));
     }
+    const bool glyphShown = glyph != nullptr && glyph->visible;
+    if (glyphShown && coversNothing(*glyph)) glyph->visible = false;
     NodeUI::render(stack, options);
+    if (glyphShown) glyph->visible = true;
     stack->popMatrix();
     options->shader = saved;
 }

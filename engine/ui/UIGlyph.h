@@ -25,6 +25,7 @@ public:
     void setGlyph(Glyph* glyph);
     // Draws the element with the pass's override shader, else its own (the background
     // applies its own shader), its origin moved to the nearest whole unit so the bitmap
-    // lies on whole pixels, and puts the pass's shader back.
+    // lies on whole pixels, and puts the pass's shader back. A glyph without ink (a
+    // space) covers no pixel and is not drawn.
     void render(MatrixStack* stack, RenderOptions* options) override;
 };

@@ -1,7 +1,8 @@
 // Text labels: which characters a label places (breaking at characters or between
 // words) with fixed character widths and advances, the glyph elements' places and pool,
 // the references on the text shader, and the glyphs drawn in the text colour inside the
-// label's box, on whole pixels wherever the label lies, also from a bitmap font.
+// label's box, on whole pixels wherever the label lies, also from a bitmap font; thin
+// glyphs inked, spaces blank.
 #include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
 #include "engine/graphics/Font.h"
@@ -333,6 +334,34 @@ TEST_F(LabelTest, ABitmapFontDrawsItsGlyphsBitForBit) {
     std::vector<std::string> expected;
     for (size_t row = 0; row < F.size(); ++row) expected.push_back(F[row] + "0" + L[row]);
     EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(LabelTest, ThinGlyphsAreInkedAndSpacesLeaveNothing) {
+    width = 128.f;
+    height = 96.f;
+    velk::test::OffscreenTarget target(128, 96);
+    TextLabel* l = redLabel(10.f, 30.f, L"");
+    const struct {
+        std::wstring text;
+        bool inked;
+    } rows[] = {{L"-", true}, {L"_", true}, {L"|", true}, {L".", true}, {L" ", false}, {L"   ", false}, {L"- .", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "\"" << std::string(row.text.begin(), row.text.end()) << "\"");
+        l->setText(row.text);
+        ASSERT_TRUE(settle());
+        MatrixStack stack;
+        RenderOptions options;
+        const velk::test::Bytes pixels = target.draw(layer, &stack, &options);
+        int inked = 0;
+        for (unsigned y = 0; y < 96; ++y) {
+            for (unsigned x = 0; x < 128; ++x) {
+                if (target.pixel(pixels, x, y) != velk::test::Bytes{0, 0, 0, 0}) ++inked;
+            }
+        }
+        EXPECT_EQ(inked > 0, row.inked) << inked << " pixels inked";
+        // The glyph meshes are the font's, shared by every label: all still shown.
+        for (UIGlyph* element : l->glyphs) EXPECT_TRUE(element->glyph->visible);
+    }
 }
 
 }  // namespace
