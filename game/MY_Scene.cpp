@@ -227,6 +227,11 @@ void MY_Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
     Scene::render(matrixStack, renderOptions);
     screenSurface->render(screenFrameBuffer->frameBufferChannels[0].id, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The window-sized surface is the frame's heaviest drawing. Handed over now, a
+    // software renderer draws it while the interface is being issued; left queued with
+    // the interface's many small draws, it held up the one that filled the renderer's
+    // batch until the whole surface was drawn.
+    glFlush();
     uiLayer.render(matrixStack, renderOptions);
 }
 
