@@ -223,6 +223,9 @@ void MY_Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
     renderOptions->clearColour[2] = CLEAR_BLUE;
     glClearColor(CLEAR_RED, CLEAR_GREEN, CLEAR_BLUE, renderOptions->clearColour[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Handed over at once, a software renderer clears while the scene pass below works
+    // out its camera (a round trip to the window system), not after it.
+    glFlush();
 
     Scene::render(matrixStack, renderOptions);
     screenSurface->render(screenFrameBuffer->frameBufferChannels[0].id, 0);
