@@ -4,8 +4,9 @@
 // folder given as the argument: the same run gives the same pictures, so two builds can be
 // compared byte for byte (`cmp`) before and after a change to drawing code.
 // Pictures: startup (first frame, seed "0"), midbar (frame 60, the time slider half-way
-// through the 2 s bar), seed42 ("42" typed and Space pressed), tempo (tempo slider at 90,
-// seed 7 typed, Space), random ("Random Seed"), cursor (the cursor sprite at the middle).
+// through the 2 s bar), seed42 ("42" typed and Space pressed: seed "042"), tempo (tempo
+// slider at 90, Backspace, 7 typed, Space: seed "047"), random ("Random Seed"), cursor (the
+// cursor sprite at the middle of the window).
 // Runs in the staged run-time folder (build/runtime) and opens OpenAL Soft's null device
 // only; needs a display: `xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/screen_pictures DIR`.
 // Depends on the game library, GLFW and GLEW.
