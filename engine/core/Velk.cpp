@@ -23,6 +23,14 @@ namespace {
 std::vector<std::function<void()>> shutdownHooks;
 std::vector<std::function<void()>> contextReleases;
 
+// Runs the registered work, the last registered first, and forgets it. A piece may
+// register another while running; that one waits for the next run.
+void runLastFirst(std::vector<std::function<void()>>& registered) {
+    std::vector<std::function<void()>> work;
+    work.swap(registered);
+    for (auto piece = work.rbegin(); piece != work.rend(); ++piece) (*piece)();
+}
+
 class GlfwFocusPlatform : public WindowFocus::Platform {
 public:
     bool hasFocus(GLFWwindow* window) override { return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE; }
@@ -60,12 +68,7 @@ void velk::addShutdownHook(std::function<void()> hook) { shutdownHooks.push_back
 
 void velk::addContextRelease(std::function<void()> release) { contextReleases.push_back(std::move(release)); }
 
-void velk::releaseContextObjects() {
-    // A release may register another while running; take the list first.
-    std::vector<std::function<void()>> releases;
-    releases.swap(contextReleases);
-    for (auto release = releases.rbegin(); release != releases.rend(); ++release) (*release)();
-}
+void velk::releaseContextObjects() { runLastFirst(contextReleases); }
 
 void velk::errorCallback(int, const char* description) {
     // One line per message, so a following fatal line starts a line of its own.
@@ -146,9 +149,6 @@ void velk::destruct() {
     window = nullptr;
     if (freetypeLibrary != nullptr) FT_Done_FreeType(freetypeLibrary);
     freetypeLibrary = nullptr;
-    // Hooks may register others while running; take the list first.
-    std::vector<std::function<void()>> hooks;
-    hooks.swap(shutdownHooks);
-    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) (*hook)();
+    runLastFirst(shutdownHooks);
     Log::info("*** Velk Destruction ***");
 }

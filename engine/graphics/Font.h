@@ -47,5 +47,4 @@ private:
     void renderChar(wchar_t c);
 
     std::string path;  // kept only to name the font in errors
-
 };
