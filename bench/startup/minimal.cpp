@@ -2,7 +2,10 @@
 // must do before its first frame. It opens the sound device, a window of the given size
 // with GLFW's default context, decodes one image into a texture and draws it on a quad
 // over the pink that Tamboro clears with, then shows frames until its window is closed.
-// Depends on GLFW, GL (immediate mode), OpenAL and stb_image.
+// It is also the reference for the frame benchmark (bench/frame.sh), so its loop keeps
+// time as Tamboro's does: called without pause, it runs a frame (poll, draw, swap) each
+// time a 1/60 s step has gathered. Depends on GLFW, GL (immediate mode), OpenAL and
+// stb_image.
 //   minimal <width> <height> <image>
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -36,7 +39,16 @@ int main(int argc, char** argv) {
     stbi_image_free(pixels);
     glEnable(GL_TEXTURE_2D);
 
+    const double step = 1.0 / 60.0;
+    double accumulator = step;  // the first frame runs at once
+    double last = glfwGetTime();
     while (!glfwWindowShouldClose(window)) {
+        const double now = glfwGetTime();
+        accumulator += now - last;
+        last = now;
+        if (accumulator < step) continue;
+        accumulator -= step;
+        glfwPollEvents();
         glClearColor(254.f / 255.f, 190.f / 255.f, 223.f / 255.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT);
         glBegin(GL_QUADS);
@@ -50,7 +62,6 @@ int main(int argc, char** argv) {
         glVertex2f(-0.2f, 0.2f);
         glEnd();
         glfwSwapBuffers(window);
-        glfwPollEvents();
     }
     glDeleteTextures(1, &texture);
     glfwTerminate();

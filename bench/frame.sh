@@ -1,0 +1,76 @@
+#!/bin/sh
+# The frame as a player gets it: Tamboro against the minimal program (one textured quad),
+# each a whole process of its own on a virtual display of its own, at the same window size
+# (1152 x 921, Tamboro's default) and both paced at 60 frames a second, with the silent
+# sound device. The preloaded library bench/framelog notes when each frame's event poll
+# starts and when its buffer swap ends; a frame is the time between the two. The programs
+# run in turns, several runs each; each run is timed after a warm-up (the software
+# renderer compiles what it draws in the first seconds). Prints each run's median frame,
+# the medians over the runs and their ratio. Not run by CI.
+#   bench/frame.sh [runs = 5] [build folder = build] [warm-up s = 10] [timed s = 10]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+build=$(cd "${2:-$root/build}" && pwd)
+warm=${3:-10}
+timed=${4:-10}
+for f in "$build/tamboro" "$build/bench/startup_minimal" "$build/bench/libvelk_framelog.so"; do
+    [ -e "$f" ] || { echo "missing $f: build first (cmake --build build)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    sh "$root/tests/support/xvfb.sh" stop "$work/xvfb-tamboro"
+    sh "$root/tests/support/xvfb.sh" stop "$work/xvfb-minimal"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+sh "$root/tests/support/xvfb.sh" start "$work/xvfb-tamboro" >/dev/null
+sh "$root/tests/support/xvfb.sh" start "$work/xvfb-minimal" >/dev/null
+printf '[general]\ndrivers = null\n' > "$work/alsoft.conf"
+ALSOFT_CONF=$work/alsoft.conf; export ALSOFT_CONF
+unset ALSOFT_DRIVERS
+width=1152; height=921
+
+# Runs one program (title, then the command) on its display for the warm-up and the timed
+# seconds and prints the median of the frames that started in the timed seconds, in ms.
+timed_run() {
+    display=$1; title=$2; shift 2
+    rm -f "$work/frames.txt"
+    DISPLAY=$display VELK_FRAMELOG="$work/frames.txt" LD_PRELOAD="$build/bench/libvelk_framelog.so" \
+        "$@" > /dev/null 2> "$work/err.txt" &
+    pid=$!
+    DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" > /dev/null
+    sleep "$warm"
+    from=$(awk '/^P/ {t = $2} END {print t}' "$work/frames.txt")
+    sleep "$timed"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    pid=""
+    awk -v from="$from" '
+        $1 == "P" { start = $2 }
+        $1 == "S" && start != "" && start >= from { print ($2 - start) * 1000; start = "" }' "$work/frames.txt" |
+        sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "none"; else printf "%.2f %d\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, NR}'
+}
+tamboro_run() {
+    rm -rf "$work/run"; mkdir -p "$work/run/data"
+    cp -r "$build/runtime/assets" "$work/run/"
+    printf '{"fullscreen": false, "resolution": {"x": %d, "y": %d}, "fps": 60}' $width $height > "$work/run/data/config.json"
+    (cd "$work/run" && timed_run "$(cat "$work/xvfb-tamboro/display")" Tamboro "$build/tamboro")
+}
+minimal_run() {
+    timed_run "$(cat "$work/xvfb-minimal/display")" Minimal \
+        "$build/bench/startup_minimal" $width $height "$build/runtime/assets/textures/logo.png"
+}
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+: > "$work/tamboro.txt"; : > "$work/minimal.txt"
+i=0
+while [ $i -lt "$runs" ]; do
+    t=$(tamboro_run); m=$(minimal_run)
+    echo "run $((i + 1)): tamboro ${t% *} ms (${t#* } frames), minimal ${m% *} ms (${m#* } frames)"
+    echo "${t% *}" >> "$work/tamboro.txt"; echo "${m% *}" >> "$work/minimal.txt"
+    i=$((i + 1))
+done
+mt=$(median < "$work/tamboro.txt"); mm=$(median < "$work/minimal.txt")
+echo "median frame: tamboro $mt ms, minimal $mm ms, ratio $(echo "$mt $mm" | awk '{printf "%.2f", $1 / $2}') (goal: at most 1.5)"
