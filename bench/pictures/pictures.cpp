@@ -2,7 +2,8 @@
 // at the default window size, 1152 x 921, frame by frame on a clock that advances exactly
 // one step per frame, and writes the back buffer of chosen frames as TGA files into the
 // folder given as the argument: the same run gives the same pictures, so two builds can be
-// compared byte for byte (`cmp`) before and after a change to drawing code.
+// compared byte for byte (`cmp`) before and after a change to drawing code. Every picture
+// is tried; the exit status is 1 when any was not written.
 // Pictures: startup (first frame, seed "0"), midbar (frame 60, the time slider half-way
 // through the 2 s bar), seed42 ("42" typed and Space pressed: seed "042"), tempo (tempo
 // slider at 90, Backspace, 7 typed, Space: seed "047"), random ("Random Seed"), cursor (the
@@ -49,6 +50,7 @@ void poll() {
 
 std::string pictureName;  // written at the next swap when not empty
 std::string folder;
+bool allWritten = true;  // the exit status says whether any picture is missing
 void swapAndKeep(GLFWwindow* window) {
     if (!pictureName.empty()) {
         std::vector<unsigned char> pixels(static_cast<size_t>(WIDTH) * HEIGHT * 4);
@@ -56,7 +58,10 @@ void swapAndKeep(GLFWwindow* window) {
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         const std::string path = folder + "/" + pictureName + ".tga";
-        if (!velk::writeTga(path, WIDTH, HEIGHT, 4, pixels.data())) std::fprintf(stderr, "%s not written\n", path.c_str());
+        if (!velk::writeTga(path, WIDTH, HEIGHT, 4, pixels.data())) {
+            std::fprintf(stderr, "%s not written\n", path.c_str());
+            allWritten = false;
+        }
         pictureName.clear();
     }
     glfwSwapBuffers(window);
@@ -139,5 +144,5 @@ int main(int argc, char** argv) {
     delete game;
     ResourceManager::destruct();
     velk::destruct();
-    return 0;
+    return allWritten ? 0 : 1;
 }

@@ -44,10 +44,11 @@ void Config::load(const std::string& path) {
     velk::config.resolutionX = resolution.integer("x", dx);
     // A present null is no rate: it reads as 0 and is refused below.
     const double fps = root.number("fps", 60.0);
-    // The main loop steps 1/fps apart: a rate whose step is not finite (a tiny one
-    // overflows it) would never run a second frame.
-    if (!(fps > 0.0) || !std::isfinite(fps) || !std::isfinite(1.0 / fps)) {
-        root.fail("fps", "must be a positive finite number");
+    // The main loop steps 1/fps apart and polls the window once a step: a step longer
+    // than a second leaves the window unable to close for that long (a tiny rate's step
+    // overflows, and no second frame ever runs).
+    if (!(fps >= 1.0) || !std::isfinite(fps)) {
+        root.fail("fps", "must be a finite number of at least 1");
     }
     velk::config.fps = fps;
 }

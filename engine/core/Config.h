@@ -16,7 +16,7 @@ public:
     // Fills velk::config from the file, first writing it with defaults when missing.
     // A file that does not parse or cannot be read is a reported error naming the file;
     // a value of the wrong type, a size that does not fit an int, an fps that is not a
-    // positive finite number and a missing primary monitor end the program.
+    // finite number of at least 1 and a missing primary monitor end the program.
     static void load(const std::string& path);
     // Writes velk::config to the file, replacing its content.
     static void save(const std::string& path);

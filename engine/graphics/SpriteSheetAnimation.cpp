@@ -20,10 +20,21 @@ SpriteSheetAnimation::~SpriteSheetAnimation() {
 void SpriteSheetAnimation::update(Step* step) {
     // Without a positive duration no frame is ever over: the animation holds its frame.
     if (frames.empty() || !(secondsPerFrame > 0.0f)) return;
-    elapsed += step->deltaTime;
-    if (!(elapsed >= secondsPerFrame) || !std::isfinite(elapsed)) return;
+    // Time that cannot be counted (an infinite or NaN step, a sum that overflows, more
+    // frames than a double holds) is dropped and the frame held, so later steps count again.
+    const double before = std::isfinite(elapsed) ? elapsed : 0.0;
+    elapsed = before + step->deltaTime;
+    if (!std::isfinite(elapsed)) {
+        elapsed = before;
+        return;
+    }
+    if (!(elapsed >= secondsPerFrame)) return;
     // The frames covered are counted at once, so a tiny duration costs no long loop.
     const double passed = std::floor(elapsed / secondsPerFrame);
+    if (!std::isfinite(passed)) {
+        elapsed = before;
+        return;
+    }
     elapsed = std::fmod(elapsed, static_cast<double>(secondsPerFrame));
     const double count = static_cast<double>(frames.size());
     const double next = static_cast<double>(currentFrame) + passed;

@@ -31,7 +31,8 @@ public:
     SpriteSheetAnimation(const SpriteSheetAnimation&) = delete;
     SpriteSheetAnimation& operator=(const SpriteSheetAnimation&) = delete;
 
-    // Moves on by as many frames as the step's time covers.
+    // Moves on by as many frames as the step's time covers. A step whose time cannot be
+    // counted (infinite, NaN, more frames than a double holds) is dropped: the frame holds.
     void update(Step* step) override;
     // The texture's GL object comes and goes with the animation.
     void load() override;

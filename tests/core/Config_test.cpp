@@ -52,6 +52,7 @@ TEST_F(ConfigTest, PartialFilesTakeDefaultsAndAreNotRewritten) {
         {"{\"resolution\": {\"x\": 800}}", false, 800, DEFAULT_Y, 60.0},
         {"// comments are accepted\n{\"fullscreen\": true, \"resolution\": {\"x\": 640, \"y\": 480}, \"fps\": 59.5}",
          true, 640, 480, 59.5},
+        {"{\"fps\": 1}", false, DEFAULT_X, DEFAULT_Y, 1.0},  // the lowest rate taken
         {"{\"Fps\": 10, \"other\": [1, 2]}", false, DEFAULT_X, DEFAULT_Y, 60.0},  // keys are case-sensitive
     };
     for (const auto& row : table) {
@@ -108,6 +109,10 @@ TEST_F(ConfigTest, WrongTypesAndBadRatesStopWithTheKeyNamed) {
         // Positive, but so small that the step 1/fps overflows: refused as 0 is.
         {"{\"fps\": 1e-320}", "\"fps\"", true},
         {"{\"fps\": 4.9406564584124654e-324}", "\"fps\"", true},
+        // Below 1 the step is longer than a second, and the window cannot close for that long.
+        {"{\"fps\": 1e-300}", "\"fps\"", true},
+        {"{\"fps\": 0.5}", "\"fps\"", true},
+        {"{\"fps\": 0.999}", "\"fps\"", true},
     };
     FatalCatcher catcher;
     std::string zeroText;

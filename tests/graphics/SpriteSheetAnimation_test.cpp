@@ -57,6 +57,50 @@ TEST(SpriteSheetAnimation, DurationsThatAreNotPositiveHoldTheFrameAndTinyOnesRet
     }
 }
 
+TEST(SpriteSheetAnimation, TimeThatCannotBeCountedHoldsTheFrameAndLaterStepsAdvance) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        float secondsPerFrame;
+        double step;
+    } table[] = {
+        {0.25f, inf},
+        {0.25f, -inf},
+        {0.25f, std::nan("")},
+        {0.25f, std::numeric_limits<double>::max()},  // the frames passed overflow
+        {1e-10f, 1e300},                              // the frames passed overflow
+    };
+    for (const auto& row : table) {
+        for (bool loop : {true, false}) {
+            SpriteSheetAnimation animation(nullptr, SpriteSheetAnimation::gridFrames(3, 1), row.secondsPerFrame,
+                                           loop);
+            animation.currentFrame = 1;
+            const double frame = row.secondsPerFrame;
+            Step step;
+            // Half a frame gathered, the step that cannot be counted, then the other half
+            // and one more frame.
+            const double steps[] = {frame / 2, row.step, frame / 2, frame};
+            const unsigned expected[] = {1, 1, 2, loop ? 0u : 2u};
+            for (int i = 0; i < 4; ++i) {
+                step.deltaTime = steps[i];
+                animation.update(&step);
+                EXPECT_EQ(animation.currentFrame, expected[i])
+                    << row.secondsPerFrame << " step " << row.step << " loop " << loop << " update " << i;
+                EXPECT_TRUE(std::isfinite(animation.elapsed)) << row.secondsPerFrame << " step " << row.step;
+            }
+        }
+    }
+    // Gathered time that is not finite (set from outside) does not freeze the frame.
+    for (double elapsed : {inf, std::nan("")}) {
+        SpriteSheetAnimation animation(nullptr, SpriteSheetAnimation::gridFrames(3, 1), 0.25f);
+        animation.elapsed = elapsed;
+        Step step;
+        step.deltaTime = 0.25;
+        animation.update(&step);
+        EXPECT_EQ(animation.currentFrame, 1u) << elapsed;
+        EXPECT_EQ(animation.elapsed, 0.0) << elapsed;
+    }
+}
+
 TEST(SpriteSheetAnimation, GridFramesInReadingOrder) {
     const std::vector<velk::Rectangle> frames = SpriteSheetAnimation::gridFrames(2, 2, 3);
     const float expected[3][4] = {{0, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f}};
