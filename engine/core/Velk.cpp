@@ -9,9 +9,11 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <vector>
 
 std::string velk::title = "Orvane2";
@@ -29,6 +31,54 @@ void runLastFirst(std::vector<std::function<void()>>& registered) {
     std::vector<std::function<void()>> work;
     work.swap(registered);
     for (auto piece = work.rbegin(); piece != work.rend(); ++piece) (*piece)();
+}
+
+// X11 carries window sizes as 16-bit numbers.
+constexpr int LARGEST_X11_WINDOW = 65535;
+
+struct SizeLimit {
+    int width;
+    int height;
+};
+
+// The largest window the current context can draw: the frame buffers are window-sized
+// textures, and the viewport covers the window.
+SizeLimit rendererLimit() {
+    GLint texture = 0;
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return {std::min({texture, viewport[0], LARGEST_X11_WINDOW}),
+            std::min({texture, viewport[1], LARGEST_X11_WINDOW})};
+}
+
+void refuseLargerThan(int width, int height, const SizeLimit& limit) {
+    if (width <= limit.width && height <= limit.height) return;
+    velk::fatal("Window size " + std::to_string(width) + "x" + std::to_string(height) +
+                " is larger than the renderer can hold (at most " + std::to_string(limit.width) + "x" +
+                std::to_string(limit.height) + ")");
+}
+
+// GLFW draws a window once while creating it, and a size that the renderer or the X
+// server cannot take ends the process in there (an X error, or an assertion in xcb)
+// before any check on the window could run. A window that fits the screen is safe to
+// create and is checked once it exists; a larger one is checked here first, against the
+// context of a small hidden window, and ends here when the renderer cannot hold it.
+// False when even the hidden window cannot be created.
+bool mayCreateWindow(int width, int height) {
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = primary != nullptr ? glfwGetVideoMode(primary) : nullptr;
+    if (mode != nullptr && width <= mode->width && height <= mode->height) return true;
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* probe = glfwCreateWindow(1, 1, "", nullptr, nullptr);
+    glfwDefaultWindowHints();
+    if (probe == nullptr) return false;
+    glfwMakeContextCurrent(probe);
+    const SizeLimit limit = rendererLimit();
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(probe);
+    refuseLargerThan(width, height, limit);
+    return true;
 }
 
 class GlfwFocusPlatform : public WindowFocus::Platform {
@@ -86,7 +136,8 @@ GLFWwindow* velk::createWindow() {
     GLFWwindow* created = nullptr;
     if (config.resolutionX < 0 || config.resolutionY < 0) {
         std::fprintf(stderr, "Negative window size %dx%d\n", config.resolutionX, config.resolutionY);
-    } else {
+    } else if (monitor != nullptr || mayCreateWindow(config.resolutionX, config.resolutionY)) {
+        // Fullscreen takes one of the monitor's video modes, whatever the size asked.
         created = glfwCreateWindow(config.resolutionX, config.resolutionY, title.c_str(), monitor, nullptr);
     }
     if (created == nullptr) {
@@ -125,9 +176,12 @@ void velk::initialize(const std::string& newTitle) {
     }
     glGetError();  // GLEW's probing can leave an error behind for the first caller to trip on
 
+    // The size the window really got (a fullscreen one has the monitor's), before the
+    // engine draws into it.
     int width = 0;
     int height = 0;
     glfwGetWindowSize(window, &width, &height);
+    refuseLargerThan(width, height, rendererLimit());
     glfwSetCursorPos(window, width / 2, height / 2);
 
     if (FT_Init_FreeType(&freetypeLibrary) != 0) {

@@ -27,10 +27,12 @@ extern FT_Library freetypeLibrary;
 
 // Start-up, once, before anything touches the window, GL or fonts. Ends the program
 // with WINDOW_SYSTEM_EXIT_STATUS when GLFW cannot start, and with the fatal stop when
-// the window, GLEW or FreeType cannot be had. The GL context is current afterwards.
+// the window, GLEW or FreeType cannot be had or the window is larger than the renderer
+// can hold. The GL context is current afterwards.
 void initialize(const std::string& title);
 // Creates the window from velk::config: fullscreen on the primary monitor or windowed,
-// at (10, 50), with the input and focus callbacks and the cursor captured.
+// at (10, 50), with the input and focus callbacks and the cursor captured. A windowed
+// size larger than the screen is first checked against what the renderer can hold.
 GLFWwindow* createWindow();
 // Shutdown, once, last: the context's objects, GLFW, FreeType, then the shutdown hooks
 // (the sound device).

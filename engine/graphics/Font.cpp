@@ -5,6 +5,19 @@
 #include "engine/graphics/Glyph.h"
 #include "engine/graphics/GlyphTexture.h"
 
+#include <cstdio>
+
+namespace {
+
+// The value in upper-case hexadecimal, at least `digits` digits.
+std::string hexDigits(unsigned long value, int digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*lX", digits, value);
+    return text;
+}
+
+}  // namespace
+
 Font::Font(const std::string& src, int size, bool autoRelease) : NodeResource(autoRelease), size(size), path(src) {
     if (FT_New_Face(velk::freetypeLibrary, src.c_str(), 0, &face) != 0) {
         face = nullptr;
@@ -19,9 +32,19 @@ Font::~Font() {
 }
 
 void Font::renderChar(wchar_t c) {
-    // A character missing from the face renders as its missing-glyph shape.
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
-    FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
+    // A bitmap font without a strike of this size, or a colour font with fixed sizes
+    // only, refuses the size: what it renders then is not text of this size.
+    const FT_Error sizeError = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    if (sizeError != 0) {
+        velk::fatal("Font \"" + path + "\": no face at " + std::to_string(size) + " px (FreeType error 0x" +
+                    hexDigits(static_cast<unsigned long>(sizeError), 2) + ")");
+    }
+    const FT_Error loadError = FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
+    if (loadError != 0) {
+        velk::fatal("Font \"" + path + "\": character U+" + hexDigits(static_cast<unsigned long>(c), 4) +
+                    " cannot be rendered at " + std::to_string(size) + " px (FreeType error 0x" +
+                    hexDigits(static_cast<unsigned long>(loadError), 2) + ")");
+    }
 }
 
 GlyphTexture* Font::getTextureForChar(wchar_t c) {

@@ -43,8 +43,12 @@ public:
     void load() override;
     void unload() override;
 
-private:
+    // Sets the face to the font's size and renders c into the face's glyph slot (a
+    // character missing from the face renders as its missing-glyph shape). A face that
+    // cannot be set at that size, or a character that cannot be rendered at it, is a
+    // fatal content error naming the font and the size. The text labels measure through it.
     void renderChar(wchar_t c);
 
+private:
     std::string path;  // kept only to name the font in errors
 };

@@ -30,8 +30,7 @@ void TextLabel::setText(const std::wstring& newText) {
 float TextLabel::measure(wchar_t c) {
     if (measureChar) return measureChar(c);
     if (font->face == nullptr) return 0.f;
-    FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(font->size));
-    FT_Load_Char(font->face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
+    font->renderChar(c);
     return static_cast<float>(font->face->glyph->bitmap.width);
 }
 

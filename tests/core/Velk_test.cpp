@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ TEST_F(StartUpTest, WindowFollowsTheConfiguration) {
         {R"({"resolution": {"x": 321, "y": 199}})", 321, 199, 10, 50, false},
         // Fullscreen takes the whole screen of the virtual display; the position stays put.
         {R"({"fullscreen": true, "resolution": {"x": 1280, "y": 1024}})", 1280, 1024, 0, 0, true},
+        // Wider than the screen, as wide as the renderer (llvmpipe) can draw: checked
+        // before it is created, and created.
+        {R"({"resolution": {"x": 16384, "y": 64}})", 16384, 64, 10, 50, false},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.config);
@@ -114,6 +118,69 @@ TEST_F(StartUpTest, WindowFollowsTheConfiguration) {
         velk::destruct();
         EXPECT_EQ(velk::window, nullptr);
         EXPECT_EQ(velk::freetypeLibrary, nullptr);
+    }
+}
+
+// A window larger than the screen and than the renderer can hold (llvmpipe: 16384 a
+// side) is refused before it is created: creating it would end the process inside the
+// window system (an X error, or an assertion in xcb). One line names its size, and
+// nothing comes from the window system. On the tests' shared display: the death test's
+// own process runs this test again, and a display started there would outlive it.
+TEST(StartUpDeathTest, AWindowLargerThanTheScreenAndTheRendererIsRefusedBeforeItIsCreated) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through the test environment, which gives a display";
+    const struct {
+        const char* config;
+        const char* size;
+    } table[] = {
+        {R"({"resolution": {"x": 100000, "y": 100000}})", "100000x100000"},
+        {R"({"resolution": {"x": 32767, "y": 32767}})", "32767x32767"},
+        {R"({"resolution": {"x": 16385, "y": 64}})", "16385x64"},
+        {R"({"resolution": {"x": 64, "y": 16385}})", "64x16385"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.config);
+        TempDir run;
+        ScopedChdir inRun(run.path());
+        fs::create_directory("data");
+        writeWholeFile("data/config.json", row.config);
+        EXPECT_EXIT(velk::initialize("Tamboro"), ::testing::ExitedWithCode(2),
+                    std::string("^fatal: Window size ") + row.size +
+                        " is larger than the renderer can hold \\(at most 16384x16384\\)\n$");
+    }
+}
+
+// On a screen wider than the renderer can draw, a window that fits the screen is created
+// and then refused, before the engine draws into it; so is a fullscreen one, which has
+// the screen's size whatever size it asked for.
+TEST(StartUpLimitTest, AWindowThatFitsTheScreenButNotTheRendererIsRefusedOnceItExists) {
+    velk::test::ScopedEngineState engineState;
+    velk::test::PrivateDisplay display("-screen 0 20000x64x24");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const struct {
+        const char* config;
+        const char* size;
+    } table[] = {
+        {R"({"resolution": {"x": 17000, "y": 64}})", "17000x64"},
+        {R"({"fullscreen": true, "resolution": {"x": 640, "y": 48}})", "20000x64"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.config);
+        TempDir run;
+        ScopedChdir inRun(run.path());
+        fs::create_directory("data");
+        writeWholeFile("data/config.json", row.config);
+        {
+            velk::test::FatalCatcher catcher;
+            try {
+                velk::initialize("Tamboro");
+                ADD_FAILURE() << "the window was taken";
+            } catch (const velk::test::FatalError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("Window size ") + row.size +
+                                                     " is larger than the renderer can hold (at most 16384x16384)");
+            }
+        }
+        velk::destruct();
     }
 }
 

@@ -92,6 +92,11 @@ TEST(ProgramStartUp, FailuresBeforeTheFirstFrame) {
         // GLFW itself would abort on a negative size.
         {"a negative height", NORMAL, R"({"resolution": {"x": 100, "y": -5}})", 2,
          "Negative window size 100x-5\nfatal: some sort of window error?\n", R"({"resolution": {"x": 100, "y": -5}})"},
+        // Refused before the window is created: creating it ended the program inside the
+        // window system. 16384 a side is what llvmpipe can draw.
+        {"a window larger than the renderer can hold", NORMAL, R"({"resolution": {"x": 100000, "y": 100000}})", 2,
+         "fatal: Window size 100000x100000 is larger than the renderer can hold (at most 16384x16384)\n",
+         R"({"resolution": {"x": 100000, "y": 100000}})"},
         // A display without GL: the window cannot open, but the configuration, missing
         // before, is already written with the monitor's defaults (90 % of 1280 x 1024).
         {"no config and no window", NO_GLX, nullptr, 2,

@@ -11,6 +11,7 @@
 using velk::test::FatalCatcher;
 using velk::test::FatalError;
 using velk::test::ScopedFreeType;
+using velk::test::TempDir;
 
 namespace {
 
@@ -118,6 +119,39 @@ TEST(Font, UnreadableFileIsAnErrorNamingThePath) {
     EXPECT_EQ(font.getMeshInterfaceForChar(L'A'), nullptr);
     EXPECT_TRUE(font.meshes.empty());
     EXPECT_TRUE(font.textures.empty());
+}
+
+// A face that FreeType cannot set at the font's size (a bitmap font without a strike of
+// that size), or a character it cannot render at that size, stops the program with a line
+// naming the font and the size, whichever way the character is asked for.
+TEST(FontDeathTest, ASizeTheFaceCannotTakeIsAFatalErrorNamingTheFontAndTheSize) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScopedFreeType freetype;
+    TempDir dir;
+    const std::string bitmapFont = dir.file("tamboro-test-13.bdf");
+    velk::test::writeWholeFile(bitmapFont,
+                               velk::test::bdfFont(13, {{"F", 'F', {"1111111", "1100000", "1111100", "1100000"}}}));
+    // Patterns: the death test runs this test again in a process of its own, which
+    // writes its font in a folder of its own.
+    const struct {
+        std::string path;
+        int size;
+        std::string fatal;
+    } table[] = {
+        {bitmapFont, 16,
+         "^fatal: Font \"/[^\"]*/tamboro-test-13\\.bdf\": no face at 16 px \\(FreeType error 0x17\\)\n$"},
+        // The largest size FreeType takes; the glyph's bitmap would not fit its rasteriser.
+        {velk::test::engineFontPath(), 65535,
+         "^fatal: Font \"/[^\"]*/OpenSans-Regular\\.ttf\": character U\\+0046 cannot be rendered at 65535 px "
+         "\\(FreeType error 0x62\\)\n$"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path + " at " + std::to_string(row.size));
+        Font font(row.path, row.size, false);
+        ASSERT_NE(font.face, nullptr);
+        EXPECT_EXIT(font.getTextureForChar(L'F'), ::testing::ExitedWithCode(2), row.fatal);
+        EXPECT_EXIT(font.getMeshInterfaceForChar(L'F'), ::testing::ExitedWithCode(2), row.fatal);
+    }
 }
 
 TEST(Font, OpensTheStagedEngineFont) {

@@ -2,7 +2,7 @@
 // words) with fixed character widths and advances, the glyph elements' places and pool,
 // the references on the text shader, and the glyphs drawn in the text colour inside the
 // label's box, on whole pixels wherever the label lies, also from a bitmap font; thin
-// glyphs inked, spaces blank.
+// glyphs inked, spaces blank; a font that cannot take its size stops the measuring.
 #include "engine/core/MatrixStack.h"
 #include "engine/core/RenderOptions.h"
 #include "engine/graphics/Font.h"
@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -281,24 +280,9 @@ TEST_F(LabelTest, ABitmapFontDrawsItsGlyphsBitForBit) {
                                         "1100000", "1100000", "1100000", "1100000", "1100000", "1100000"};
     const std::vector<std::string> L = {"110", "110", "110", "110", "110", "110",
                                         "110", "110", "110", "110", "111", "111"};
-    auto glyph = [](const char* name, int code, const std::vector<std::string>& rows) {
-        std::ostringstream out;
-        out << "STARTCHAR " << name << "\nENCODING " << code << "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX "
-            << rows[0].size() << " " << rows.size() << " 0 0\nBITMAP\n";
-        for (const std::string& row : rows) {
-            const unsigned bits = std::stoul(row, nullptr, 2) << (8 - row.size());
-            out << std::hex << std::uppercase << (bits < 16 ? "0" : "") << bits << std::dec << "\n";
-        }
-        out << "ENDCHAR\n";
-        return out.str();
-    };
     velk::test::TempDir dir;
     const std::string path = dir.file("tamboro-test-16.bdf");
-    velk::test::writeWholeFile(
-        path, "STARTFONT 2.1\nFONT -tamboro-test-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
-              "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 5\nPIXEL_SIZE 16\nFONT_ASCENT 12\n"
-              "FONT_DESCENT 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 2\n" +
-                  glyph("F", 'F', F) + glyph("L", 'L', L) + "ENDFONT\n");
+    velk::test::writeWholeFile(path, velk::test::bdfFont(16, {{"F", 'F', F}, {"L", 'L', L}}));
     delete font;
     font = new Font(path, 16, false);
     ASSERT_NE(font->face, nullptr);
@@ -334,6 +318,22 @@ TEST_F(LabelTest, ABitmapFontDrawsItsGlyphsBitForBit) {
     std::vector<std::string> expected;
     for (size_t row = 0; row < F.size(); ++row) expected.push_back(F[row] + "0" + L[row]);
     EXPECT_EQ(drawn, expected);
+}
+
+// Measuring goes through the font as drawing does: a font that FreeType cannot set at its
+// size (a bitmap font without a strike of that size) stops the program there too.
+TEST_F(LabelTest, MeasuringWithAFontThatCannotTakeItsSizeIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    velk::test::TempDir dir;
+    const std::string path = dir.file("tamboro-test-13.bdf");
+    velk::test::writeWholeFile(path, velk::test::bdfFont(13, {{"F", 'F', {"1111111", "1100000", "1111100"}}}));
+    delete font;
+    font = new Font(path, 16, false);
+    TextLabel* l = label(100.f, false);
+    layer->addChild(l);
+    // The death test's own process writes a font of its own, in a folder of its own.
+    EXPECT_EXIT(l->measure(L'F'), ::testing::ExitedWithCode(2),
+                "^fatal: Font \"/[^\"]*/tamboro-test-13\\.bdf\": no face at 16 px \\(FreeType error 0x17\\)\n$");
 }
 
 TEST_F(LabelTest, ThinGlyphsAreInkedAndSpacesLeaveNothing) {
