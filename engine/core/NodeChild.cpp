@@ -29,6 +29,22 @@ constexpr char VERTICAL = '\xB3';
 
 }  // namespace
 
+void NodeChild::findSides() {
+    sides.updatable = dynamic_cast<NodeUpdatable*>(this);
+    sides.renderable = dynamic_cast<NodeRenderable*>(this);
+    sides.known = true;
+}
+
+NodeUpdatable* NodeChild::asUpdatable() {
+    if (!sides.known) findSides();
+    return sides.updatable;
+}
+
+NodeRenderable* NodeChild::asRenderable() {
+    if (!sides.known) findSides();
+    return sides.renderable;
+}
+
 bool NodeChild::hasAncestor(const Transform* t) const {
     if (t == nullptr) return false;
     if (std::find(parents.begin(), parents.end(), t) != parents.end()) return true;

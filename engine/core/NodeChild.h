@@ -40,4 +40,23 @@ public:
                                 std::vector<unsigned> openLevels = {}) const;
     // Number of transforms from parent parentIndex up the first parents; 0 for a bad index.
     virtual unsigned depth(unsigned parentIndex = 0) const;
+
+    // The node's updatable and renderable sides (null where it has none), as the scene
+    // graph drives them every frame. A node's type is fixed once it is built, so the casts
+    // are done on first use and kept; not to be asked while the node is being built.
+    NodeUpdatable* asUpdatable();
+    NodeRenderable* asRenderable();
+
+private:
+    // Kept per object: a copy works its own out again.
+    struct Sides {
+        bool known = false;
+        NodeUpdatable* updatable = nullptr;
+        NodeRenderable* renderable = nullptr;
+        Sides() = default;
+        Sides(const Sides&) {}
+        Sides& operator=(const Sides&) { return *this; }
+    };
+    Sides sides;
+    void findSides();
 };

@@ -144,7 +144,7 @@ void Transform::printHierarchy(unsigned depth, bool last, std::vector<unsigned> 
 void Transform::update(Step* step) {
     // A child may add or remove siblings while updating: re-read the list every time.
     for (size_t i = 0; i < children.size(); ++i) {
-        if (auto* updatable = dynamic_cast<NodeUpdatable*>(children[i])) updatable->update(step);
+        if (NodeUpdatable* updatable = children[i]->asUpdatable()) updatable->update(step);
     }
 }
 
@@ -154,7 +154,7 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
     matrixStack->pushMatrix();
     if (!isIdentity) matrixStack->applyMatrix(getModelMatrix());
     for (size_t i = 0; i < children.size(); ++i) {
-        auto* renderable = dynamic_cast<NodeRenderable*>(children[i]);
+        NodeRenderable* renderable = children[i]->asRenderable();
         if (renderable != nullptr && renderable->visible) renderable->render(matrixStack, renderOptions);
     }
     if (drawGizmos) drawAxes(matrixStack, renderOptions);

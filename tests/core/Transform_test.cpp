@@ -365,6 +365,27 @@ TEST(TransformWalks, UpdateRenderLoadUnloadReachTheRightChildren) {
     EXPECT_EQ(journal, (std::vector<std::string>{"shown unload", "hidden unload", "content unload"}));
 }
 
+TEST(TransformWalks, ACopyOfAWalkedNodeIsWalkedAsItself) {
+    std::vector<std::string> journal;
+    Transform first;
+    auto* original = new Leaf(&journal, "original");
+    first.addChild(original, false);
+    MatrixStack stack;
+    RenderOptions options;
+    first.update(nullptr);
+    first.render(&stack, &options);
+    // The walks above have worked out the original's sides; the copy must find its own.
+    auto* copy = new Leaf(*original);
+    copy->name = "copy";
+    copy->parents.clear();
+    Transform second;
+    second.addChild(copy, false);
+    journal.clear();
+    second.update(nullptr);
+    second.render(&stack, &options);
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy update", "copy render"}));
+}
+
 TEST(TransformWalks, RenderAppliesTheModelMatrixAndRestoresTheStack) {
     MatrixStack stack;
     RenderOptions options;
