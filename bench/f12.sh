@@ -1,0 +1,40 @@
+#!/bin/sh
+# F12 pictures of the real program at fixed frames, for comparing two builds byte for byte
+# (cmp): the program runs in a copy of the run-time folder at 1152 x 921 on a virtual
+# display of its own, with the silent sound device and the preloaded library
+# bench/f12frame, which steps its clock by exactly 1/60 s a frame and presses F12 at the
+# given frame. Writes OUT/frame-N.tga for each frame N. Not run by CI.
+#   bench/f12.sh OUT [build folder = build] [frames = 1 45 100 230]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -ge 1 ] || { echo "usage: bench/f12.sh OUT [build folder] [frames...]" >&2; exit 2; }
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+build=$(cd "${2:-$root/build}" && pwd)
+[ $# -ge 2 ] && shift 2 || shift $#
+frames=${*:-1 45 100 230}
+for f in "$build/tamboro" "$build/bench/libvelk_f12frame.so"; do
+    [ -e "$f" ] || { echo "missing $f: build first (cmake --build build)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'sh "$root/tests/support/xvfb.sh" stop "$work/xvfb"; rm -rf "$work"' EXIT
+sh "$root/tests/support/xvfb.sh" start "$work/xvfb" >/dev/null
+DISPLAY=$(cat "$work/xvfb/display"); export DISPLAY
+printf '[general]\ndrivers = null\n' > "$work/alsoft.conf"
+ALSOFT_CONF=$work/alsoft.conf; export ALSOFT_CONF
+unset ALSOFT_DRIVERS
+status=0
+for n in $frames; do
+    rm -rf "$work/run"; mkdir -p "$work/run/data"
+    cp -r "$build/runtime/assets" "$work/run/"
+    printf '{"fullscreen": false, "resolution": {"x": 1152, "y": 921}, "fps": 60}' > "$work/run/data/config.json"
+    (cd "$work/run" && VELK_F12_FRAME=$n LD_PRELOAD="$build/bench/libvelk_f12frame.so" \
+        timeout 120 "$build/tamboro" > /dev/null 2> "$work/err.txt") || true
+    shot=$(ls "$work"/run/data/screenshots/*.tga 2>/dev/null | head -n 1)
+    if [ -n "$shot" ]; then
+        cp "$shot" "$out/frame-$n.tga"; echo "$out/frame-$n.tga"
+    else
+        echo "frame $n: no picture; standard error: $(cat "$work/err.txt")" >&2; status=1
+    fi
+done
+exit $status
