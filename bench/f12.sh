@@ -13,21 +13,13 @@ out=$(cd "$1" && pwd)
 build=$(cd "${2:-$root/build}" && pwd)
 [ $# -ge 2 ] && shift 2 || shift $#
 frames=${*:-1 45 100 230}
-for f in "$build/tamboro" "$build/bench/libvelk_f12frame.so"; do
-    [ -e "$f" ] || { echo "missing $f: build first (cmake --build build)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-trap 'sh "$root/tests/support/xvfb.sh" stop "$work/xvfb"; rm -rf "$work"' EXIT
-sh "$root/tests/support/xvfb.sh" start "$work/xvfb" >/dev/null
-DISPLAY=$(cat "$work/xvfb/display"); export DISPLAY
-printf '[general]\ndrivers = null\n' > "$work/alsoft.conf"
-ALSOFT_CONF=$work/alsoft.conf; export ALSOFT_CONF
-unset ALSOFT_DRIVERS
+. "$root/bench/common.sh"
+bench_require "$build/tamboro" "$build/bench/libvelk_f12frame.so"
+bench_start
+DISPLAY=$(bench_display shared); export DISPLAY
 status=0
 for n in $frames; do
-    rm -rf "$work/run"; mkdir -p "$work/run/data"
-    cp -r "$build/runtime/assets" "$work/run/"
-    printf '{"fullscreen": false, "resolution": {"x": 1152, "y": 921}, "fps": 60}' > "$work/run/data/config.json"
+    bench_run_folder
     (cd "$work/run" && VELK_F12_FRAME=$n LD_PRELOAD="$build/bench/libvelk_f12frame.so" \
         timeout 120 "$build/tamboro" > /dev/null 2> "$work/err.txt") || true
     shot=$(ls "$work"/run/data/screenshots/*.tga 2>/dev/null | head -n 1)

@@ -14,26 +14,13 @@ runs=${1:-5}
 build=$(cd "${2:-$root/build}" && pwd)
 warm=${3:-10}
 timed=${4:-10}
-for f in "$build/tamboro" "$build/bench/startup_minimal" "$build/bench/libvelk_framelog.so"; do
-    [ -e "$f" ] || { echo "missing $f: build first (cmake --build build)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    sh "$root/tests/support/xvfb.sh" stop "$work/xvfb-tamboro"
-    sh "$root/tests/support/xvfb.sh" stop "$work/xvfb-minimal"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-sh "$root/tests/support/xvfb.sh" start "$work/xvfb-tamboro" >/dev/null
-sh "$root/tests/support/xvfb.sh" start "$work/xvfb-minimal" >/dev/null
-printf '[general]\ndrivers = null\n' > "$work/alsoft.conf"
-ALSOFT_CONF=$work/alsoft.conf; export ALSOFT_CONF
-unset ALSOFT_DRIVERS
-width=1152; height=921
+. "$root/bench/common.sh"
+bench_require "$build/tamboro" "$build/bench/startup_minimal" "$build/bench/libvelk_framelog.so"
+bench_start
+tamboro_display=$(bench_display tamboro)
+minimal_display=$(bench_display minimal)
 
-# Runs one program (title, then the command) on its display for the warm-up and the timed
+# Runs one program (display, title, then the command) for the warm-up and the timed
 # seconds and prints the median of the frames that started in the timed seconds, in ms.
 timed_run() {
     display=$1; title=$2; shift 2
@@ -50,26 +37,23 @@ timed_run() {
     awk -v from="$from" '
         $1 == "P" { start = $2 }
         $1 == "S" && start != "" && start >= from { print ($2 - start) * 1000; start = "" }' "$work/frames.txt" |
-        sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "none"; else printf "%.2f %d\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, NR}'
+        median | awk '{printf "%.2f\n", $1}'
 }
 tamboro_run() {
-    rm -rf "$work/run"; mkdir -p "$work/run/data"
-    cp -r "$build/runtime/assets" "$work/run/"
-    printf '{"fullscreen": false, "resolution": {"x": %d, "y": %d}, "fps": 60}' $width $height > "$work/run/data/config.json"
-    (cd "$work/run" && timed_run "$(cat "$work/xvfb-tamboro/display")" Tamboro "$build/tamboro")
+    bench_run_folder
+    (cd "$work/run" && timed_run "$tamboro_display" Tamboro "$build/tamboro")
 }
 minimal_run() {
-    timed_run "$(cat "$work/xvfb-minimal/display")" Minimal \
+    timed_run "$minimal_display" Minimal \
         "$build/bench/startup_minimal" $width $height "$build/runtime/assets/textures/logo.png"
 }
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 : > "$work/tamboro.txt"; : > "$work/minimal.txt"
 i=0
 while [ $i -lt "$runs" ]; do
     t=$(tamboro_run); m=$(minimal_run)
-    echo "run $((i + 1)): tamboro ${t% *} ms (${t#* } frames), minimal ${m% *} ms (${m#* } frames)"
-    echo "${t% *}" >> "$work/tamboro.txt"; echo "${m% *}" >> "$work/minimal.txt"
+    echo "run $((i + 1)): tamboro $t ms, minimal $m ms"
+    echo "$t" >> "$work/tamboro.txt"; echo "$m" >> "$work/minimal.txt"
     i=$((i + 1))
 done
 mt=$(median < "$work/tamboro.txt"); mm=$(median < "$work/minimal.txt")

@@ -10,26 +10,12 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-10}
 build=$(cd "${2:-$root/build}" && pwd)
-for f in "$build/tamboro" "$build/bench/libvelk_glcount.so"; do
-    [ -e "$f" ] || { echo "missing $f: build first (cmake --build build)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    sh "$root/tests/support/xvfb.sh" stop "$work/xvfb"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-sh "$root/tests/support/xvfb.sh" start "$work/xvfb" >/dev/null
-DISPLAY=$(cat "$work/xvfb/display"); export DISPLAY
-printf '[general]\ndrivers = null\n' > "$work/alsoft.conf"
-unset ALSOFT_DRIVERS
-mkdir -p "$work/run/data"
-cp -r "$build/runtime/assets" "$work/run/"
-width=1152; height=921
-printf '{"fullscreen": false, "resolution": {"x": %d, "y": %d}, "fps": 60}' $width $height > "$work/run/data/config.json"
-(cd "$work/run" && ALSOFT_CONF="$work/alsoft.conf" GLCOUNT_FILE="$work/gl.txt" \
+. "$root/bench/common.sh"
+bench_require "$build/tamboro" "$build/bench/libvelk_glcount.so"
+bench_start
+DISPLAY=$(bench_display shared); export DISPLAY
+bench_run_folder
+(cd "$work/run" && GLCOUNT_FILE="$work/gl.txt" \
     LD_PRELOAD="$build/bench/libvelk_glcount.so" exec "$build/tamboro" > "$work/out.txt" 2> "$work/err.txt") &
 pid=$!
 timeout 30 xdotool search --sync --onlyvisible --name '^Tamboro$' > /dev/null

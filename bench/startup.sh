@@ -10,30 +10,19 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-9}
 build=$(cd "${2:-$root/build}" && pwd)
-for f in "$build/tamboro" "$build/bench/startup_minimal" "$build/bench/startup_firstframe"; do
-    [ -x "$f" ] || { echo "missing $f: build first (cmake --build build)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-trap 'sh "$root/tests/support/xvfb.sh" stop "$work/xvfb"; rm -rf "$work"' EXIT
-sh "$root/tests/support/xvfb.sh" start "$work/xvfb" >/dev/null
-DISPLAY=$(cat "$work/xvfb/display"); export DISPLAY
-printf '[general]\ndrivers = null\n' > "$work/alsoft.conf"
-ALSOFT_CONF=$work/alsoft.conf; export ALSOFT_CONF
-unset ALSOFT_DRIVERS
-# The window size Tamboro takes from a missing configuration: 90 % of the screen.
-width=1152; height=921
+. "$root/bench/common.sh"
+bench_require "$build/tamboro" "$build/bench/startup_minimal" "$build/bench/startup_firstframe"
+bench_start
+DISPLAY=$(bench_display shared); export DISPLAY
 
 tamboro_run() {
-    rm -rf "$work/run"; mkdir -p "$work/run/data"
-    cp -r "$build/runtime/assets" "$work/run/"
-    printf '{"fullscreen": false, "resolution": {"x": %d, "y": %d}, "fps": 60}' $width $height > "$work/run/data/config.json"
+    bench_run_folder
     (cd "$work/run" && "$build/bench/startup_firstframe" Tamboro 254 190 223 "$build/tamboro" 2>/dev/null)
 }
 minimal_run() {
     "$build/bench/startup_firstframe" Minimal 254 190 223 \
         "$build/bench/startup_minimal" $width $height "$build/runtime/assets/textures/logo.png" 2>/dev/null
 }
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 : > "$work/tamboro.txt"; : > "$work/minimal.txt"
 i=0

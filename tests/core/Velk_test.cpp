@@ -57,6 +57,19 @@ TEST(PlatformTest, MakeFolderTreatsAnExistingFolderAsFine) {
     EXPECT_EQ(readWholeFile(dir.file("file")), "x");
 }
 
+// A run folder of its own, entered, holding data/config.json with the given text.
+class ConfiguredRun {
+public:
+    explicit ConfiguredRun(const std::string& config) : inRun(run.path()) {
+        fs::create_directory("data");
+        writeWholeFile("data/config.json", config);
+    }
+
+private:
+    TempDir run;
+    ScopedChdir inRun;
+};
+
 // Each on a display of its own: the cursor is centred only while the window holds the focus.
 class StartUpTest : public ::testing::Test {
 protected:
@@ -84,10 +97,7 @@ TEST_F(StartUpTest, WindowFollowsTheConfiguration) {
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.config);
-        TempDir run;
-        ScopedChdir inRun(run.path());
-        fs::create_directory("data");
-        writeWholeFile("data/config.json", row.config);
+        ConfiguredRun run(row.config);
         velk::initialize("Tamboro");
 
         ASSERT_NE(velk::window, nullptr);
@@ -140,10 +150,7 @@ TEST(StartUpDeathTest, AWindowLargerThanTheScreenAndTheRendererIsRefusedBeforeIt
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.config);
-        TempDir run;
-        ScopedChdir inRun(run.path());
-        fs::create_directory("data");
-        writeWholeFile("data/config.json", row.config);
+        ConfiguredRun run(row.config);
         EXPECT_EXIT(velk::initialize("Tamboro"), ::testing::ExitedWithCode(2),
                     std::string("^fatal: Window size ") + row.size +
                         " is larger than the renderer can hold \\(at most 16384x16384\\)\n$");
@@ -166,10 +173,7 @@ TEST(StartUpLimitTest, AWindowThatFitsTheScreenButNotTheRendererIsRefusedOnceItE
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.config);
-        TempDir run;
-        ScopedChdir inRun(run.path());
-        fs::create_directory("data");
-        writeWholeFile("data/config.json", row.config);
+        ConfiguredRun run(row.config);
         {
             velk::test::FatalCatcher catcher;
             try {
