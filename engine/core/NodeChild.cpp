@@ -32,16 +32,16 @@ constexpr char VERTICAL = '\xB3';
 void NodeChild::findSides() {
     sides.updatable = dynamic_cast<NodeUpdatable*>(this);
     sides.renderable = dynamic_cast<NodeRenderable*>(this);
-    sides.known = true;
+    sides.type = &typeid(*this);
 }
 
 NodeUpdatable* NodeChild::asUpdatable() {
-    if (!sides.known) findSides();
+    if (sides.type != &typeid(*this)) findSides();
     return sides.updatable;
 }
 
 NodeRenderable* NodeChild::asRenderable() {
-    if (!sides.known) findSides();
+    if (sides.type != &typeid(*this)) findSides();
     return sides.renderable;
 }
 

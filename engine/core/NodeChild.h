@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <typeinfo>
 #include <vector>
 
 class Transform;
@@ -42,15 +43,15 @@ public:
     virtual unsigned depth(unsigned parentIndex = 0) const;
 
     // The node's updatable and renderable sides (null where it has none), as the scene
-    // graph drives them every frame. A node's type is fixed once it is built, so the casts
-    // are done on first use and kept; not to be asked while the node is being built.
+    // graph drives them every frame. The casts are kept for the node's dynamic type and
+    // made again only when that differs (a node asked while still being built).
     NodeUpdatable* asUpdatable();
     NodeRenderable* asRenderable();
 
 private:
     // Kept per object: a copy works its own out again.
     struct Sides {
-        bool known = false;
+        const std::type_info* type = nullptr;  // the dynamic type the casts were made for
         NodeUpdatable* updatable = nullptr;
         NodeRenderable* renderable = nullptr;
         Sides() = default;

@@ -386,6 +386,28 @@ TEST(TransformWalks, ACopyOfAWalkedNodeIsWalkedAsItself) {
     EXPECT_EQ(journal, (std::vector<std::string>{"copy update", "copy render"}));
 }
 
+// A node that hangs itself under a parent and has it walked while it is still being built,
+// before its updatable part exists.
+struct HungWhileBuilt : public virtual NodeChild {
+    explicit HungWhileBuilt(Transform* parent) {
+        parent->addChild(this, false);
+        parent->update(nullptr);
+    }
+};
+struct UpdatedOnceBuilt : public HungWhileBuilt, public NodeUpdatable {
+    explicit UpdatedOnceBuilt(Transform* parent) : HungWhileBuilt(parent) {}
+    void update(Step*) override { ++updates; }
+    int updates = 0;
+};
+
+TEST(TransformWalks, ANodeWalkedWhileBeingBuiltIsUpdatedOnceBuilt) {
+    Transform parent;
+    auto* node = new UpdatedOnceBuilt(&parent);
+    parent.update(nullptr);
+    parent.update(nullptr);
+    EXPECT_EQ(node->updates, 2);
+}
+
 TEST(TransformWalks, RenderAppliesTheModelMatrixAndRestoresTheStack) {
     MatrixStack stack;
     RenderOptions options;
