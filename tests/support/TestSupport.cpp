@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <stdlib.h>
@@ -16,6 +17,21 @@ namespace velk::test {
 
 namespace {
 void throwFatal(const std::string& text) { throw FatalError(text); }
+
+// The folders of the TempDirs alive in this process. A death test's child ends through the
+// fatal stop, which runs no destructors: the process's own handler removes them first.
+// FatalCatcher puts that handler back when it goes.
+std::set<std::string>& liveTempDirs() {
+    static std::set<std::string> dirs;
+    return dirs;
+}
+
+void removeLiveTempDirs(const std::string&) {
+    std::error_code ignored;
+    for (const std::string& dir : liveTempDirs()) std::filesystem::remove_all(dir, ignored);
+}
+
+const bool removalInstalled = velk::setFatalHandler(&removeLiveTempDirs) == nullptr;
 }  // namespace
 
 FatalCatcher::FatalCatcher() : previous(velk::setFatalHandler(&throwFatal)) {}
@@ -25,9 +41,11 @@ TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velk-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir = pattern;
+    liveTempDirs().insert(dir);
 }
 
 TempDir::~TempDir() {
+    liveTempDirs().erase(dir);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
