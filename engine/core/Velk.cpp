@@ -42,14 +42,16 @@ struct SizeLimit {
 };
 
 // The largest window the current context can draw: the frame buffers are window-sized
-// textures, and the viewport covers the window.
+// textures and render buffers, and the viewport covers the window.
 SizeLimit rendererLimit() {
     GLint texture = 0;
+    GLint renderBuffer = 0;
     GLint viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderBuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    return {std::min({texture, viewport[0], LARGEST_X11_WINDOW}),
-            std::min({texture, viewport[1], LARGEST_X11_WINDOW})};
+    const GLint side = std::min(texture, renderBuffer);
+    return {std::min({side, viewport[0], LARGEST_X11_WINDOW}), std::min({side, viewport[1], LARGEST_X11_WINDOW})};
 }
 
 void refuseLargerThan(int width, int height, const SizeLimit& limit) {
@@ -59,12 +61,12 @@ void refuseLargerThan(int width, int height, const SizeLimit& limit) {
                 std::to_string(limit.height) + ")");
 }
 
-// GLFW draws a window once while creating it, and a size that the renderer or the X
-// server cannot take ends the process in there (an X error, or an assertion in xcb)
-// before any check on the window could run. A window that fits the screen is safe to
-// create and is checked once it exists; a larger one is checked here first, against the
-// context of a small hidden window, and ends here when the renderer cannot hold it.
-// False when even the hidden window cannot be created.
+// GLFW draws a window once while creating it, and a very large size (32767 or 100000 a
+// side here) ends the process in there, in an X error or an assertion in xcb, before any
+// check on the window could run. A window that fits the screen is safe to create and is
+// checked once it exists; a larger one is checked here first, against the context of a
+// small hidden window, and ends here when the renderer cannot hold it. False when even
+// the hidden window cannot be created.
 bool mayCreateWindow(int width, int height) {
     GLFWmonitor* primary = glfwGetPrimaryMonitor();
     const GLFWvidmode* mode = primary != nullptr ? glfwGetVideoMode(primary) : nullptr;

@@ -132,8 +132,8 @@ TEST_F(StartUpTest, WindowFollowsTheConfiguration) {
 }
 
 // A window larger than the screen and than the renderer can hold (llvmpipe: 16384 a
-// side) is refused before it is created: creating it would end the process inside the
-// window system (an X error, or an assertion in xcb). One line names its size, and
+// side) is refused before it is created: creating a very large one would end the process
+// inside the window system (an X error, or an assertion in xcb). One line names its size, and
 // nothing comes from the window system. On the tests' shared display: the death test's
 // own process runs this test again, and a display started there would outlive it.
 TEST(StartUpDeathTest, AWindowLargerThanTheScreenAndTheRendererIsRefusedBeforeItIsCreated) {
