@@ -28,6 +28,10 @@ bench_cleanup() {
 bench_start() {
     work=$(mktemp -d)
     trap bench_cleanup EXIT
+    # A shell runs the exit trap on a signal only when the signal's trap exits.
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     printf '[general]\ndrivers = null\n' > "$work/alsoft.conf"
     ALSOFT_CONF=$work/alsoft.conf; export ALSOFT_CONF
     unset ALSOFT_DRIVERS

@@ -22,22 +22,34 @@ minimal_display=$(bench_display minimal)
 
 # Runs one program (display, title, then the command) for the warm-up and the timed
 # seconds and prints the median of the frames that started in the timed seconds, in ms.
+# Stops the script when the program ends early or logs too few frames to time.
 timed_run() {
     display=$1; title=$2; shift 2
     rm -f "$work/frames.txt"
     DISPLAY=$display VELK_FRAMELOG="$work/frames.txt" LD_PRELOAD="$build/bench/libvelk_framelog.so" \
         "$@" > /dev/null 2> "$work/err.txt" &
     pid=$!
-    DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" > /dev/null
+    DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" > /dev/null || true
     sleep "$warm"
-    from=$(awk '/^P/ {t = $2} END {print t}' "$work/frames.txt")
+    from=$(awk '/^P/ {t = $2} END {print t}' "$work/frames.txt" 2>/dev/null)
     sleep "$timed"
-    kill "$pid"; wait "$pid" 2>/dev/null || true
+    if ! kill "$pid" 2>/dev/null; then
+        echo "$title ended before it was timed; standard error: $(cat "$work/err.txt")" >&2
+        exit 1
+    fi
+    wait "$pid" 2>/dev/null || true
     pid=""
+    [ -n "$from" ] || { echo "$title logged no frame in the warm-up" >&2; exit 1; }
     awk -v from="$from" '
         $1 == "P" { start = $2 }
-        $1 == "S" && start != "" && start >= from { print ($2 - start) * 1000; start = "" }' "$work/frames.txt" |
-        median | awk '{printf "%.2f\n", $1}'
+        $1 == "S" && start != "" && start + 0 >= from + 0 { print ($2 - start) * 1000; start = "" }' \
+        "$work/frames.txt" > "$work/timed.txt"
+    count=$(wc -l < "$work/timed.txt")
+    if [ "$count" -lt "$timed" ]; then
+        echo "$title logged only $count frames in $timed s; standard error: $(cat "$work/err.txt")" >&2
+        exit 1
+    fi
+    median < "$work/timed.txt" | awk '{printf "%.2f\n", $1}'
 }
 tamboro_run() {
     bench_run_folder
