@@ -7,6 +7,9 @@
 #   bench_display NAME          starts a virtual display and prints its name
 #   bench_run_folder            a fresh copy of the run-time folder in $work/run, with the
 #                               window size in its data/config.json
+#   bench_alternate RUNS LABEL  runs the caller's tamboro_run and minimal_run in turns, each
+#                               printing one figure in ms; prints each run, then LABEL with
+#                               the medians and their ratio
 #   median                      the median of the numbers on standard input
 width=1152; height=921
 pid=""
@@ -49,3 +52,16 @@ bench_run_folder() {
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+bench_alternate() {
+    : > "$work/tamboro.txt"; : > "$work/minimal.txt"
+    i=0
+    while [ $i -lt "$1" ]; do
+        t=$(tamboro_run); m=$(minimal_run)
+        echo "run $((i + 1)): tamboro $t ms, minimal $m ms"
+        echo "$t" >> "$work/tamboro.txt"; echo "$m" >> "$work/minimal.txt"
+        i=$((i + 1))
+    done
+    mt=$(median < "$work/tamboro.txt"); mm=$(median < "$work/minimal.txt")
+    echo "$2: tamboro $mt ms, minimal $mm ms, ratio $(echo "$mt $mm" | awk '{printf "%.2f", $1 / $2}') (goal: at most 1.5)"
+}

@@ -60,13 +60,4 @@ minimal_run() {
         "$build/bench/startup_minimal" $width $height "$build/runtime/assets/textures/logo.png"
 }
 
-: > "$work/tamboro.txt"; : > "$work/minimal.txt"
-i=0
-while [ $i -lt "$runs" ]; do
-    t=$(tamboro_run); m=$(minimal_run)
-    echo "run $((i + 1)): tamboro $t ms, minimal $m ms"
-    echo "$t" >> "$work/tamboro.txt"; echo "$m" >> "$work/minimal.txt"
-    i=$((i + 1))
-done
-mt=$(median < "$work/tamboro.txt"); mm=$(median < "$work/minimal.txt")
-echo "median frame: tamboro $mt ms, minimal $mm ms, ratio $(echo "$mt $mm" | awk '{printf "%.2f", $1 / $2}') (goal: at most 1.5)"
+bench_alternate "$runs" "median frame"
